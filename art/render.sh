@@ -1,0 +1,50 @@
+#!/bin/sh
+# Re-renders every product picture from the SVG sources in this folder.
+# Needs rsvg-convert (librsvg2-bin) and, for .webp output, cwebp or ImageMagick convert.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+kit="$root/norvik_ui/assets/core/icons"
+app="$root/norvik_sistem/assets"
+
+mkdir -p "$kit" "$app/core/icons" "$app/keral"
+
+# png SRC OUT WIDTH HEIGHT
+png() {
+    rsvg-convert -w "$3" -h "$4" -o "$2" "$here/$1"
+    echo "rendered $2"
+}
+
+# webp SRC OUT WIDTH HEIGHT
+webp() {
+    tmp=$(mktemp --suffix=.png)
+    rsvg-convert -w "$3" -h "$4" -o "$tmp" "$here/$1"
+    if command -v cwebp >/dev/null 2>&1; then
+        cwebp -quiet -q 90 -alpha_q 100 "$tmp" -o "$2"
+    else
+        convert "$tmp" -quality 90 -define webp:alpha-quality=100 "$2"
+    fi
+    rm -f "$tmp"
+    echo "rendered $2"
+}
+
+# kit
+png logo.svg       "$kit/logo.png"       512 512
+png norvik.svg     "$kit/norvik.png"     510 150
+png norvik-4.svg   "$kit/norvik-4.png"   160 160
+
+# application
+png norvik-4.svg   "$app/core/icons/norvik-4.png" 160 160
+png admin.svg       "$app/keral/admin.png"       512 512
+webp arkadaslar.svg "$app/keral/arkadaslar.webp" 512 512
+png ayarlar.svg     "$app/keral/ayarlar.png"     512 512
+png bildirimler.svg "$app/keral/bildirimler.png" 512 512
+png guncelleme.svg  "$app/keral/guncelleme.png"  512 512
+png iletisim.svg    "$app/keral/iletisim.png"    512 512
+png mesajlar.svg    "$app/keral/mesajlar.png"    512 512
+png pdks.svg        "$app/keral/pdks.png"        512 512
+png projeler.svg    "$app/keral/projeler.png"    512 512
+png stok-liste.svg  "$app/keral/stok-liste.png"  512 512
+png stoklar.svg     "$app/keral/stoklar.png"     512 512
+png sunucu.svg      "$app/keral/sunucu.png"      512 512

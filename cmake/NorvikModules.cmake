@@ -1,0 +1,61 @@
+# Helpers shared by every library of the tree.
+#
+# norvik_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPENDS ...])
+#   A static library with its QML module. Files keep their relative paths under
+#   qrc:/qt/qml/<uri>/. The module's plugin is recorded so that one generated
+#   object library (norvik_qml_plugins) imports every plugin for the executable
+#   and the tests.
+#
+# norvik_library(<target> SOURCES ...)
+#   A plain static library without QML.
+
+function(norvik_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPENDS;IMPORTS" ${ARGN})
+  qt_add_library(${target} STATIC)
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES}
+    DEPENDENCIES ${ARG_DEPENDS}
+    IMPORTS ${ARG_IMPORTS}
+    NO_LINT
+  )
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  norvik_warnings(${target})
+  string(REPLACE "." "_" plugin_class "${ARG_URI}")
+  set_property(GLOBAL APPEND PROPERTY NORVIK_QML_PLUGIN_CLASSES "${plugin_class}Plugin")
+  set_property(GLOBAL APPEND PROPERTY NORVIK_QML_PLUGIN_TARGETS "${target}plugin")
+endfunction()
+
+function(norvik_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  qt_add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  norvik_warnings(${target})
+endfunction()
+
+function(norvik_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(NORVIK_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
+
+# Called once at the end of the top-level list: one object library that imports every
+# static QML plugin, linked by the executable and by every test that loads QML.
+function(norvik_finish_qml_plugins)
+  get_property(classes GLOBAL PROPERTY NORVIK_QML_PLUGIN_CLASSES)
+  get_property(targets GLOBAL PROPERTY NORVIK_QML_PLUGIN_TARGETS)
+  set(body "// Generated: imports every static QML plugin of the tree.\n#include <QtQml/qqmlextensionplugin.h>\n")
+  foreach(c IN LISTS classes)
+    string(APPEND body "Q_IMPORT_QML_PLUGIN(${c})\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/generated/norvik_qml_plugins.cpp CONTENT "${body}")
+  add_library(norvik_qml_plugins OBJECT ${CMAKE_BINARY_DIR}/generated/norvik_qml_plugins.cpp)
+  target_link_libraries(norvik_qml_plugins PUBLIC Qt6::Qml ${targets})
+endfunction()

@@ -1,0 +1,49 @@
+import QtQuick
+import Norvik.Sistem
+import Norvik.Router
+
+// The area layouts' shared frame: an optional side menu at the left, top-aligned, and the
+// child's view, as wide as the room left, scrolling vertically with bounce inside a
+// white box at 70 % opacity.
+Item {
+    id: root
+
+    property var routeChain: []
+    property int routeDepth: 0
+    property Component solMenu: null
+
+    Loader {
+        id: menu
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        width: item ? item.implicitWidth : 0
+        sourceComponent: root.solMenu
+    }
+
+    Rectangle {
+        objectName: "contentFrame"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: menu.right
+        anchors.right: parent.right
+        color: Qt.rgba(1, 1, 1, 0.7)
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            contentWidth: width
+            contentHeight: page.height
+
+            RouteOutlet {
+                id: page
+                width: flick.width
+                height: Math.max(flick.height, implicitHeight)
+                chain: root.routeChain
+                depth: root.routeDepth
+            }
+        }
+    }
+}

@@ -1,0 +1,4 @@
+import QtQuick
+import Norvik.Sistem
+
+BosSayfa { sinifAdi: "Bildirimler" }

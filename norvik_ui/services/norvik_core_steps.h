@@ -1,0 +1,18 @@
+#pragma once
+// Start-up steps whose facilities live in their own files.
+
+#include <QCoro/QCoroTask>
+
+namespace norvik::detail {
+
+// Step 5: the request interceptor that marks every request "withCredentials"
+// (creates the shared HTTP client).
+void httpIstemcisiKur();
+// Step 6: the persistent cookie store under the documents folder's ".cookies/".
+QCoro::Task<> cerezDeposuKur();
+// Step 7: the translation files, in order.
+QCoro::Task<> cevirileriYukle();
+// Step 11: opens the socket when the settings ask for it; does not wait for the connection.
+QCoro::Task<> soketAc();
+
+} // namespace norvik::detail

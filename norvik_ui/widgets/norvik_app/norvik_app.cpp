@@ -1,0 +1,95 @@
+#include "norvik_app.h"
+
+#include "norvik_core_service.h"
+#include "router.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace norvik {
+
+namespace {
+QUrl kitView(const char *relative)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/") + QLatin1String(relative));
+}
+} // namespace
+
+NorvikAppState::NorvikAppState(QObject *parent) : QObject(parent)
+{
+    // Follow the platform's light or dark setting while the program runs.
+    qApp->installEventFilter(this);
+    readPlatformBrightness();
+}
+
+NorvikAppState::~NorvikAppState()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QUrl NorvikAppState::unknownRouteView()
+{
+    return kitView("pages/BilinmeyenRota.qml");
+}
+
+QList<router::RouteElement> NorvikAppState::kitRoutes()
+{
+    using router::RouteElement;
+    QList<RouteElement> routes;
+    const struct { const char *path; const char *view; } pages[] = {
+        {"/norvik_ui_ornekler", "pages/NorvikUiOrnekler.qml"},
+        {"/norvik-login", "pages/NorvikLoginScreen.qml"},
+        {"/norvik-signup", "pages/NorvikSignUpScreen.qml"},
+    };
+    for (const auto &page : pages) {
+        // The kit's pages join once they exist in this build.
+        if (QFile::exists(QStringLiteral(":/qt/qml/Norvik/Ui/") + QLatin1String(page.view)))
+            routes.append(RouteElement::page(QLatin1String(page.path), kitView(page.view)));
+    }
+    routes.append(RouteElement::page(QStringLiteral(":_(.*)"), unknownRouteView()));
+    return routes;
+}
+
+QList<router::RouteElement> NorvikAppState::routeList(const NorvikAppSettings &settings)
+{
+    QList<router::RouteElement> routes = settings.routes;
+    routes.append(kitRoutes());
+    return routes;
+}
+
+QString NorvikAppState::title() const
+{
+    return NorvikCoreService::serviceSettings().appSettings.title;
+}
+
+void NorvikAppState::mount()
+{
+    const NorvikAppSettings &app = NorvikCoreService::serviceSettings().appSettings;
+    router::RouterConfig config;
+    config.routes = routeList(app);
+    config.initialLocation = app.firstRouteUrl;
+    config.transition = app.routeTransition;
+    config.afterEnter = app.afterRouteTransition;
+    router::Router::instance()->configure(std::move(config));
+}
+
+bool NorvikAppState::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        readPlatformBrightness();
+    return QObject::eventFilter(watched, event);
+}
+
+void NorvikAppState::readPlatformBrightness()
+{
+    // Qt 6.4 has no colour-scheme hint; the platform palette's window colour tells.
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    NorvikCoreService::state()->setParlaklik(window.lightness() < 128 ? NorvikCoreState::Dark
+                                                                       : NorvikCoreState::Light);
+}
+
+} // namespace norvik

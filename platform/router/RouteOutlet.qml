@@ -1,0 +1,69 @@
+import QtQuick
+import Norvik.Router
+
+// Shows the view at `depth` of the router's resolved chain. A layout receives the chain
+// as `routeChain` and places its own RouteOutlet (depth + 1) where its child goes. A
+// view that stays the same across a navigation is kept; a new one is built and plays
+// the router's entry animation.
+Item {
+    id: outlet
+
+    property var chain: Router.chain
+    property int depth: 0
+    readonly property url source: depth < chain.length ? chain[depth] : ""
+    readonly property bool isLayout: depth < chain.length - 1
+    readonly property Item view: loader.item
+
+    property url _shown: ""
+    property var _animation: null
+
+    implicitWidth: loader.item ? loader.item.implicitWidth : 0
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+
+    Item {
+        id: container
+        width: outlet.width
+        height: outlet.height
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+        }
+    }
+
+    function _refresh() {
+        if (source === _shown && loader.item) {
+            if (isLayout)
+                loader.item.routeChain = chain
+            return
+        }
+        _shown = source
+        if (_animation) {
+            _animation.stop()
+            _animation.destroy()
+            _animation = null
+        }
+        if (source.toString() === "") {
+            loader.source = ""
+            return
+        }
+        if (isLayout)
+            loader.setSource(source, { routeChain: chain, routeDepth: depth + 1 })
+        else
+            loader.setSource(source)
+        if (Router.transition.toString() !== "") {
+            const component = Qt.createComponent(Router.transition)
+            if (component.status === Component.Ready) {
+                _animation = component.createObject(outlet, { sayfa: container })
+                _animation.start()
+            } else {
+                console.warn("route transition:", component.errorString())
+            }
+        }
+        if (!isLayout)
+            Router.notifyEntered()
+    }
+
+    onChainChanged: _refresh()
+    Component.onCompleted: _refresh()
+}

@@ -1,0 +1,117 @@
+#include "route_tree.h"
+
+namespace norvik::router {
+
+RouteTree::RouteTree(const QList<RouteElement> &routes)
+{
+    for (const RouteElement &element : routes)
+        addLeaves(element, QString(), {});
+}
+
+QString RouteTree::joinPath(const QString &parent, const QString &segment)
+{
+    if (segment.startsWith(QLatin1Char('/')) || parent.isEmpty())
+        return segment;
+    if (parent.endsWith(QLatin1Char('/')))
+        return parent + segment;
+    return parent + QLatin1Char('/') + segment;
+}
+
+QRegularExpression RouteTree::compile(const QString &pattern, QStringList *names)
+{
+    QString re = QStringLiteral("^");
+    qsizetype i = 0;
+    const qsizetype n = pattern.size();
+    while (i < n) {
+        if (pattern.at(i) != QLatin1Char(':')) {
+            qsizetype j = i;
+            while (j < n && pattern.at(j) != QLatin1Char(':'))
+                ++j;
+            re += QRegularExpression::escape(pattern.mid(i, j - i));
+            i = j;
+            continue;
+        }
+        // ":name" or ":name(regex)"
+        qsizetype j = i + 1;
+        while (j < n && (pattern.at(j).isLetterOrNumber() || pattern.at(j) == QLatin1Char('_')))
+            ++j;
+        if (names)
+            names->append(pattern.mid(i + 1, j - i - 1));
+        if (j < n && pattern.at(j) == QLatin1Char('(')) {
+            int depth = 0;
+            qsizetype k = j;
+            for (; k < n; ++k) {
+                const QChar c = pattern.at(k);
+                if (c == QLatin1Char('\\')) {
+                    ++k;
+                    continue;
+                }
+                if (c == QLatin1Char('('))
+                    ++depth;
+                else if (c == QLatin1Char(')') && --depth == 0)
+                    break;
+            }
+            // The parameter's own expression is one capture; its inner groups do not capture.
+            QString inner = pattern.mid(j + 1, k - j - 1);
+            inner.replace(QRegularExpression(QStringLiteral("(?<!\\\\)\\((?!\\?)")), QStringLiteral("(?:"));
+            re += QStringLiteral("(") + inner + QStringLiteral(")");
+            i = k + 1;
+        } else {
+            re += QStringLiteral("([^/]+)");
+            i = j;
+        }
+    }
+    re += QStringLiteral("$");
+    return QRegularExpression(re, QRegularExpression::UseUnicodePropertiesOption);
+}
+
+void RouteTree::addLeaves(const RouteElement &element, const QString &parentPath, QList<QUrl> chain)
+{
+    const QString full = joinPath(parentPath, element.path);
+    if (!element.view.isEmpty())
+        chain.append(element.view);
+    if (element.kind == RouteElement::Kind::Page) {
+        Leaf leaf;
+        leaf.pattern = full;
+        leaf.regex = compile(full, &leaf.names);
+        leaf.chain = chain;
+        m_leaves.append(std::move(leaf));
+        return;
+    }
+    for (const RouteElement &child : element.children)
+        addLeaves(child, full, chain);
+}
+
+RouteMatch RouteTree::match(const QString &address) const
+{
+    // The query and fragment do not take part in matching; a trailing "/" is ignored.
+    QString path = address;
+    const qsizetype cut = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (cut >= 0)
+        path.truncate(cut);
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    for (const Leaf &leaf : m_leaves) {
+        const QRegularExpressionMatch m = leaf.regex.match(path);
+        if (!m.hasMatch())
+            continue;
+        RouteMatch result;
+        result.matched = true;
+        result.chain = leaf.chain;
+        result.pattern = leaf.pattern;
+        for (qsizetype i = 0; i < leaf.names.size(); ++i)
+            result.params.insert(leaf.names.at(i), m.captured(int(i) + 1));
+        return result;
+    }
+    return {};
+}
+
+QStringList RouteTree::patterns() const
+{
+    QStringList out;
+    for (const Leaf &leaf : m_leaves)
+        out.append(leaf.pattern);
+    return out;
+}
+
+} // namespace norvik::router
