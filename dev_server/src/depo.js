@@ -1,6 +1,7 @@
 'use strict';
 // The server's one SQLite file: users, their pictures, sessions, the devices
 // that announced themselves and the published releases.
+const fs = require('node:fs');
 const path = require('node:path');
 const crypto = require('node:crypto');
 const Database = require('better-sqlite3');
@@ -85,6 +86,8 @@ class Depo {
   constructor(veriKlasoru) {
     this.dosya = path.join(veriKlasoru, DOSYA_ADI);
     this.db = new Database(this.dosya);
+    // It holds password hashes: readable by the server's owner only.
+    fs.chmodSync(this.dosya, 0o600);
     this.db.pragma('journal_mode = WAL');
     this.db.pragma('foreign_keys = ON');
     this.db.pragma('busy_timeout = 5000');
