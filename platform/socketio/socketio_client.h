@@ -28,6 +28,8 @@ struct ClientOptions
     double randomizationFactor = 0.5;
     int connectTimeoutMs = 20000;
     int maxBufferedEmits = 1000; // emits made while disconnected, sent on the next connection
+    QString path = QStringLiteral("/socket.io/");   // the server's Engine.IO endpoint
+    qint64 maxIncomingMessageBytes = 16 * 1024 * 1024; // a larger frame closes the connection
 };
 
 class Client : public QObject
@@ -37,6 +39,10 @@ public:
     using Listener = std::function<void(const Json &args)>; // args: JSON array of the event's arguments
     using AckCallback = std::function<void(const Json &args)>;
     using Unsubscribe = std::function<void()>;
+    // Answers a server event that asked for an acknowledgement (args: JSON array). Only the
+    // first call sends; a call after the connection ended is ignored.
+    using AckResponder = std::function<void(const Json &args)>;
+    using AckListener = std::function<void(const Json &args, const AckResponder &ack)>;
 
     explicit Client(ClientOptions options, QObject *parent = nullptr);
     ~Client() override;
@@ -52,10 +58,18 @@ public:
     // Listeners of one event run in registration order. "connect" and "disconnect" are
     // delivered as events too (args: empty array / [reason]).
     Unsubscribe on(const QString &event, Listener listener);
+    // Like on(), for events the server sends with a request for acknowledgement. The
+    // responder is valid for every event; it does nothing when the server asked for none.
+    Unsubscribe onWithAck(const QString &event, AckListener listener);
 
     // Sends an event with the given arguments (a JSON array); with an ack callback the
     // server's acknowledgement arguments are delivered to it.
     void emitEvent(const QString &event, Json args, AckCallback ack = {});
+
+    // Introspection for status displays and tests.
+    [[nodiscard]] int bufferedEmitCount() const;
+    [[nodiscard]] int pendingAckCount() const;
+    [[nodiscard]] int reconnectAttempts() const; // attempts since the last successful connection
 
 Q_SIGNALS:
     void connectedChanged(bool connected);

@@ -1,0 +1,238 @@
+#include "packet_codec.h"
+
+#include <limits>
+
+namespace norvik::socketio::codec {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Nesting depth of the JSON text, counted outside strings. Runs before the parser so that
+// a frame of a million '[' is refused in one linear pass.
+bool depthWithin(std::string_view text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth)
+                return false;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+std::variant<Json, DecodeError> parseJson(std::string_view text)
+{
+    if (!depthWithin(text, kMaxJsonDepth))
+        return DecodeError{"JSON nested too deeply"};
+    try {
+        Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (value.is_discarded())
+            return DecodeError{"invalid JSON"};
+        return value;
+    } catch (const nlohmann::json::exception &e) {
+        return DecodeError{std::string("invalid JSON: ") + e.what()};
+    }
+}
+
+// A positive whole number of milliseconds that a timer can hold after adding two of them.
+std::optional<std::int64_t> positiveMs(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer())
+        return std::nullopt;
+    const auto value = it->get<std::int64_t>();
+    constexpr std::int64_t oneDay = 24LL * 3600 * 1000;
+    if (value <= 0 || value > oneDay)
+        return std::nullopt;
+    return value;
+}
+
+std::string dumpJson(const Json &value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
+std::variant<EnginePacket, DecodeError> decodeEngine(std::string_view frame)
+{
+    if (frame.empty())
+        return DecodeError{"empty frame"};
+    const char t = frame.front();
+    if (t < '0' || t > '6')
+        return DecodeError{"unknown Engine.IO packet type"};
+    return EnginePacket{static_cast<EngineType>(t - '0'), frame.substr(1)};
+}
+
+std::string encodeEngine(EngineType type, std::string_view data)
+{
+    std::string out;
+    out.reserve(1 + data.size());
+    out.push_back(static_cast<char>('0' + static_cast<int>(type)));
+    out.append(data);
+    return out;
+}
+
+std::variant<OpenInfo, DecodeError> decodeOpen(std::string_view data)
+{
+    auto parsed = parseJson(data);
+    if (auto *err = std::get_if<DecodeError>(&parsed))
+        return *err;
+    const Json &object = std::get<Json>(parsed);
+    if (!object.is_object())
+        return DecodeError{"open packet is not an object"};
+    OpenInfo info;
+    const auto sid = object.find("sid");
+    if (sid == object.end() || !sid->is_string() || sid->get_ref<const std::string &>().empty())
+        return DecodeError{"open packet without sid"};
+    info.sid = sid->get<std::string>();
+    const auto interval = positiveMs(object, "pingInterval");
+    const auto timeout = positiveMs(object, "pingTimeout");
+    if (!interval || !timeout)
+        return DecodeError{"open packet without a usable pingInterval/pingTimeout"};
+    info.pingInterval = *interval;
+    info.pingTimeout = *timeout;
+    if (const auto max = object.find("maxPayload"); max != object.end()) {
+        if (!max->is_number_integer() || max->get<std::int64_t>() < 0)
+            return DecodeError{"open packet with an invalid maxPayload"};
+        info.maxPayload = max->get<std::int64_t>();
+    }
+    return info;
+}
+
+std::variant<Packet, DecodeError> decodePacket(std::string_view data)
+{
+    if (data.empty())
+        return DecodeError{"empty Socket.IO packet"};
+    const char t = data.front();
+    if (t < '0' || t > '6')
+        return DecodeError{"unknown Socket.IO packet type"};
+    Packet packet;
+    packet.type = static_cast<PacketType>(t - '0');
+    std::size_t pos = 1;
+
+    if (packet.type == PacketType::BinaryEvent || packet.type == PacketType::BinaryAck) {
+        const std::size_t start = pos;
+        std::uint64_t count = 0;
+        while (pos < data.size() && isDigit(data[pos])) {
+            count = count * 10 + static_cast<unsigned>(data[pos] - '0');
+            if (count > std::numeric_limits<std::uint16_t>::max())
+                return DecodeError{"too many binary attachments"};
+            ++pos;
+        }
+        if (pos == start || pos >= data.size() || data[pos] != '-')
+            return DecodeError{"binary packet without attachment count"};
+        packet.attachments = static_cast<std::uint32_t>(count);
+        ++pos;
+    }
+
+    if (pos < data.size() && data[pos] == '/') {
+        const std::size_t comma = data.find(',', pos);
+        const std::size_t end = comma == std::string_view::npos ? data.size() : comma;
+        packet.nsp.assign(data.substr(pos, end - pos));
+        pos = comma == std::string_view::npos ? data.size() : comma + 1;
+    }
+
+    if (pos < data.size() && isDigit(data[pos])) {
+        std::uint64_t id = 0;
+        while (pos < data.size() && isDigit(data[pos])) {
+            id = id * 10 + static_cast<unsigned>(data[pos] - '0');
+            if (id > kMaxAckId)
+                return DecodeError{"ack id out of range"};
+            ++pos;
+        }
+        packet.ackId = id;
+    }
+
+    if (pos < data.size()) {
+        auto parsed = parseJson(data.substr(pos));
+        if (auto *err = std::get_if<DecodeError>(&parsed))
+            return *err;
+        packet.data = std::move(std::get<Json>(parsed));
+    }
+
+    const Json &payload = packet.data;
+    switch (packet.type) {
+    case PacketType::Connect:
+        if (!payload.is_null() && !payload.is_object())
+            return DecodeError{"CONNECT payload must be an object"};
+        break;
+    case PacketType::Disconnect:
+        if (!payload.is_null())
+            return DecodeError{"DISCONNECT carries no payload"};
+        break;
+    case PacketType::Event:
+    case PacketType::BinaryEvent:
+        if (!payload.is_array() || payload.empty() || !payload.front().is_string())
+            return DecodeError{"EVENT payload must be an array starting with the event name"};
+        break;
+    case PacketType::Ack:
+    case PacketType::BinaryAck:
+        if (!packet.ackId)
+            return DecodeError{"ACK without ack id"};
+        if (!payload.is_array())
+            return DecodeError{"ACK payload must be an array"};
+        break;
+    case PacketType::ConnectError:
+        if (!payload.is_object() && !payload.is_string())
+            return DecodeError{"CONNECT_ERROR payload must be an object or a text"};
+        break;
+    }
+    return packet;
+}
+
+std::string encodePacket(const Packet &packet)
+{
+    std::string out;
+    out.push_back(static_cast<char>('0' + static_cast<int>(packet.type)));
+    if (packet.type == PacketType::BinaryEvent || packet.type == PacketType::BinaryAck) {
+        out += std::to_string(packet.attachments);
+        out.push_back('-');
+    }
+    if (!packet.nsp.empty() && packet.nsp != "/") {
+        out += packet.nsp;
+        out.push_back(',');
+    }
+    if (packet.ackId)
+        out += std::to_string(*packet.ackId);
+    if (!packet.data.is_null())
+        out += dumpJson(packet.data);
+    return out;
+}
+
+std::string encodeMessageFrame(const Packet &packet)
+{
+    std::string out = encodePacket(packet);
+    out.insert(out.begin(), '4');
+    return out;
+}
+
+} // namespace norvik::socketio::codec
