@@ -20,7 +20,7 @@ class NorvikCoreState : public QObject
     Q_PROPERTY(bool wsBagli READ wsBagli NOTIFY wsBagliChanged)
     Q_PROPERTY(bool internetBagli READ internetBagli NOTIFY internetBagliChanged)
     Q_PROPERTY(Parlaklik parlaklik READ parlaklik NOTIFY parlaklikChanged)
-    Q_PROPERTY(norvik::TemaModuClass::Value temaModu READ temaModu CONSTANT)
+    Q_PROPERTY(norvik::TemaModuNs::Value temaModu READ temaModu CONSTANT)
 public:
     enum Parlaklik { Light, Dark };
     Q_ENUM(Parlaklik)

@@ -6,15 +6,12 @@
 namespace norvik {
 
 // Theme modes of the kit; the shell follows the platform (SISTEM).
-class TemaModuClass
-{
-    Q_GADGET
-    QML_NAMED_ELEMENT(TemaModu)
-    QML_UNCREATABLE("an enumeration")
-public:
-    enum Value { SISTEM, ACIK, KOYU };
-    Q_ENUM(Value)
-};
-using TemaModu = TemaModuClass::Value;
+namespace TemaModuNs {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(TemaModu)
+enum Value { SISTEM, ACIK, KOYU };
+Q_ENUM_NS(Value)
+} // namespace TemaModuNs
+using TemaModu = TemaModuNs::Value;
 
 } // namespace norvik

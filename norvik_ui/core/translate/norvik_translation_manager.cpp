@@ -47,9 +47,11 @@ QCoro::Task<NorvikTranslationManager *> NorvikTranslationManager::loadFromFiles(
 namespace detail {
 QCoro::Task<> cevirileriYukle()
 {
+    QStringList files;
+    files << QStringLiteral("packages/norvik_ui/assets/translate/app_tr.json")
+          << QStringLiteral("packages/norvik_ui/assets/translate/app_us.json");
     try {
-        co_await NorvikTranslationManager::loadFromFiles({QStringLiteral("packages/norvik_ui/assets/translate/app_tr.json"),
-                                                          QStringLiteral("packages/norvik_ui/assets/translate/app_us.json")});
+        co_await NorvikTranslationManager::loadFromFiles(std::move(files));
     } catch (const TranslationLoadError &error) {
         throw StartupError(error.what());
     }
