@@ -1,11 +1,37 @@
-// Start-up steps 5 and 6 (the shared HTTP client and its cookie store) land with the
-// request layer; until then they have nothing to set up.
+// Start-up steps 5 and 6: the shared HTTP client and its persistent cookie store.
+#include "norvik_core_service.h"
 #include "norvik_core_steps.h"
+#include "persistent_cookie_jar.h"
+#include "shared_http_client.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace norvik::detail {
-void httpIstemcisiKur() {}
+
+void httpIstemcisiKur()
+{
+    // The first use creates the client from the settings just stored.
+    sharedHttpClient().interceptors().add(std::make_shared<http::WithCredentialsInterceptor>());
+}
+
 QCoro::Task<> cerezDeposuKur()
 {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        throw StartupError("the documents folder is unknown, so the cookie store has no place");
+    // The documents folder's path directly followed by "/.cookies/".
+    const QString folder = documents + QStringLiteral("/.cookies/");
+    // Process-wide, never released: the cookie manager uses it for the whole run.
+    auto *jar = new http::PersistentCookieJar(folder);
+    if (!jar->open()) {
+        const std::string why = jar->errorString().toStdString();
+        delete jar;
+        throw StartupError("the cookie store could not be opened: " + why);
+    }
+    // Behind the "withCredentials" interceptor of step 5.
+    sharedHttpClient().interceptors().add(std::make_shared<http::CookieManager>(jar));
     co_return;
 }
+
 } // namespace norvik::detail

@@ -1,0 +1,65 @@
+#include "server_exchange.h"
+
+#include "norvik_core_service.h"
+#include "socketio_client.h"
+
+namespace norvik::server {
+
+std::optional<QByteArray> fsidHeader()
+{
+    const socketio::Client *socket = NorvikCoreService::socket();
+    if (!socket)
+        return std::nullopt;
+    const QString id = socket->id();
+    return id.isEmpty() ? QByteArrayLiteral("null") : id.toUtf8();
+}
+
+StartedPost post(const QString &path, const NorvikRequestBody &body, CancelToken *token)
+{
+    const std::optional<QByteArray> fsid = fsidHeader();
+    if (!fsid)
+        return {nullptr, QStringLiteral("the server socket was never created, so the request was not sent")};
+    return {sharedHttpClient().post(path, body, {{"fsid", *fsid}}, token), {}};
+}
+
+Verdict otherFailure(const QString &description)
+{
+    Verdict v;
+    v.kind = Verdict::Kind::OtherFailure;
+    v.errors = {reply::describedError(description.toStdString())};
+    return v;
+}
+
+Verdict judge(const HttpOutcome &outcome)
+{
+    using F = HttpOutcome::Failure;
+    Verdict v;
+    switch (outcome.failure) {
+    case F::None: {
+        std::optional<Json> body = reply::parseBody(std::string_view(outcome.body.constData(), outcome.body.size()));
+        if (!body) {
+            v.kind = Verdict::Kind::ClientFailure;
+            v.errors = {reply::describedError("the reply is not JSON")};
+            return v;
+        }
+        v.kind = Verdict::Kind::Success;
+        v.body = std::move(*body);
+        return v;
+    }
+    case F::Invalid:
+        return otherFailure(outcome.description);
+    case F::Status:
+    case F::Transport:
+    case F::Timeout:
+    case F::Cancelled:
+        v.kind = Verdict::Kind::ClientFailure;
+        v.cancelled = outcome.failure == F::Cancelled;
+        v.errors = reply::failureErrors(outcome.hasReply(),
+                                        std::string_view(outcome.body.constData(), outcome.body.size()),
+                                        outcome.description.toStdString());
+        return v;
+    }
+    return otherFailure(outcome.description);
+}
+
+} // namespace norvik::server

@@ -1,0 +1,71 @@
+#pragma once
+// The one place where server requests are built and the one place where replies are
+// judged; the request call and the request engine both go through here.
+
+#include "norvik_form_data.h"
+#include "reply_errors.h"
+#include "shared_http_client.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace norvik::server {
+
+using Json = nlohmann::ordered_json;
+
+// The "fsid" header: the socket's identifier, the text "null" while it has none.
+// Nothing when no socket was created at all.
+[[nodiscard]] std::optional<QByteArray> fsidHeader();
+
+struct StartedPost
+{
+    HttpTransfer *transfer = nullptr; // set when the request went out
+    QString error;                    // why it did not, otherwise
+};
+
+// POSTs `body` to the base URL followed by `path`, with "fsid". Without a socket nothing
+// is sent.
+[[nodiscard]] StartedPost post(const QString &path, const NorvikRequestBody &body, CancelToken *token = nullptr);
+
+// How an exchange ended, before any envelope is looked at.
+struct Verdict
+{
+    enum class Kind {
+        Success,       // a success status with a JSON body (in `body`)
+        ClientFailure, // the HTTP client failed: failure status, no reply, time limit, not JSON
+        OtherFailure,  // anything else
+    };
+    Kind kind = Kind::OtherFailure;
+    bool cancelled = false; // a ClientFailure through the cancel token
+    Json body;
+    std::vector<reply::ErrorItem> errors; // for the two failures
+};
+
+[[nodiscard]] Verdict judge(const HttpOutcome &outcome);
+// A failure that is not the HTTP client's (no socket, a callback that failed...).
+[[nodiscard]] Verdict otherFailure(const QString &description);
+
+[[nodiscard]] inline QString qText(const std::optional<std::string> &text)
+{
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+// Both families of error records share the same two fields; this fills either.
+template<typename Errors>
+[[nodiscard]] Errors toErrors(const std::vector<reply::ErrorItem> &items)
+{
+    Errors out;
+    for (const reply::ErrorItem &item : items) {
+        typename decltype(out.errors)::value_type e;
+        if (item.baslik)
+            e.baslik = QString::fromStdString(*item.baslik);
+        if (item.mesaj)
+            e.mesaj = QString::fromStdString(*item.mesaj);
+        out.errors.append(std::move(e));
+    }
+    return out;
+}
+
+} // namespace norvik::server

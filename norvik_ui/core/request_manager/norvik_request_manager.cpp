@@ -1,0 +1,183 @@
+#include "norvik_request_manager.h"
+
+#include "server_exchange.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace norvik::request_manager {
+
+namespace {
+
+template<typename List, typename... Args>
+void runAll(const List &list, Args &&...args)
+{
+    const List snapshot = list;
+    for (const auto &callback : snapshot) {
+        if (callback)
+            callback(args...);
+    }
+}
+
+QString describe(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("an unknown failure");
+    }
+}
+
+// Waits for a transfer, keeping its outcome (the transfer deletes itself afterwards).
+QCoro::Task<HttpOutcome> outcomeOf(HttpTransfer *transfer)
+{
+    auto outcome = std::make_shared<HttpOutcome>();
+    QObject::connect(transfer, &HttpTransfer::finished, transfer, [outcome, transfer] { *outcome = transfer->outcome(); });
+    co_await qCoro(transfer, &HttpTransfer::finished);
+    co_return *outcome;
+}
+
+} // namespace
+
+NorvikRequestEngine::NorvikRequestEngine(QString path, NorvikRequestBody data, QObject *parent)
+    : QObject(parent), path(std::move(path)), data(std::move(data))
+{
+}
+
+void NorvikRequestEngine::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+QCoro::Task<> NorvikRequestEngine::start()
+{
+    QPointer<NorvikRequestEngine> self(this);
+    runAll(onStart, *this);
+    auto record = std::make_shared<NorvikRequestResponse>();
+
+    std::optional<server::Verdict> failure;
+    for (int attempt = 0;; ++attempt) {
+        const std::shared_ptr<CancelToken> token = cancelToken;
+        const server::StartedPost started = server::post(path, data, token.get());
+        if (!started.transfer) {
+            failure = server::otherFailure(started.error);
+            break;
+        }
+        auto progressFailure = std::make_shared<std::exception_ptr>();
+        auto onPiece = [this, self, record, progressFailure](qint64, qint64) {
+            if (!self || *progressFailure)
+                return;
+            try {
+                runAll(onProgress, *this, *record);
+            } catch (...) {
+                *progressFailure = std::current_exception();
+            }
+        };
+        QObject::connect(started.transfer, &HttpTransfer::uploadProgress, started.transfer, onPiece);
+        QObject::connect(started.transfer, &HttpTransfer::downloadProgress, started.transfer, onPiece);
+        const HttpOutcome outcome = co_await outcomeOf(started.transfer);
+        if (!self)
+            co_return; // the owner is gone: nobody is left to tell
+        if (*progressFailure) {
+            failure = server::otherFailure(describe(*progressFailure));
+            break;
+        }
+
+        server::Verdict verdict = server::judge(outcome);
+        if (verdict.kind == server::Verdict::Kind::Success) {
+            // The envelope is the owner's business here: any JSON reply is a response.
+            record->result = std::move(verdict.body);
+            try {
+                runAll(onResponse, *this, *record);
+                failure.reset();
+            } catch (...) {
+                // Not a failure of the HTTP client: not retried.
+                failure = server::otherFailure(describe(std::current_exception()));
+            }
+            break;
+        }
+        if (verdict.kind == server::Verdict::Kind::ClientFailure && !verdict.cancelled && attempt < retryCount) {
+            co_await QCoro::sleepFor(retryDelay);
+            if (!self)
+                co_return;
+            continue;
+        }
+        failure = std::move(verdict);
+        break;
+    }
+
+    if (failure)
+        runAll(onError, *this, server::toErrors<NorvikErrors>(failure->errors)); // may throw: onEnd then does not run
+    runAll(onEnd, *this);
+}
+
+void NorvikRequestEngine::startWithQueue(int priority, std::optional<QString> tag)
+{
+    QPointer<NorvikRequestEngine> self(this);
+    NorvikRequestQueue::instance().enqueue(
+        [self]() -> QCoro::Task<> {
+            if (self)
+                co_await self->start();
+        },
+        priority, std::move(tag));
+}
+
+NorvikRequestQueue &NorvikRequestQueue::instance()
+{
+    static auto *queue = new NorvikRequestQueue; // process-wide, never released
+    return *queue;
+}
+
+void NorvikRequestQueue::enqueue(std::function<QCoro::Task<>()> action, int priority, std::optional<QString> tag)
+{
+    tasks.append(NorvikQueuedTask{std::move(action), std::move(tag), priority});
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const NorvikQueuedTask &a, const NorvikQueuedTask &b) { return a.priority > b.priority; });
+    _tryExecuteNext();
+}
+
+void NorvikRequestQueue::_tryExecuteNext()
+{
+    while (!tasks.isEmpty() && runningCount < maxConcurrent) {
+        NorvikQueuedTask task = tasks.takeFirst();
+        if (task.tag && activeTags.contains(*task.tag)) {
+            Q_EMIT taskDropped(*task.tag);
+            continue;
+        }
+        ++runningCount;
+        if (task.tag)
+            activeTags.insert(*task.tag);
+        // Never within this call: the action begins on a later turn of the event loop.
+        QTimer::singleShot(0, this, [this, task = std::move(task)]() mutable {
+            // Runs on by itself; run() frees the place when the action ends.
+            [[maybe_unused]] auto running = run(std::move(task));
+        });
+    }
+}
+
+QCoro::Task<> NorvikRequestQueue::run(NorvikQueuedTask task)
+{
+    try {
+        co_await task.action();
+    } catch (const std::exception &e) {
+        qCCritical(lcNorvikHttp) << "unhandled error of a queued request:" << e.what();
+    } catch (...) {
+        qCCritical(lcNorvikHttp) << "unhandled error of a queued request";
+    }
+    // Whatever became of the action, its place is free again.
+    --runningCount;
+    if (task.tag)
+        activeTags.remove(*task.tag);
+    _tryExecuteNext();
+}
+
+} // namespace norvik::request_manager

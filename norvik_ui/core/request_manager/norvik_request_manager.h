@@ -1,0 +1,121 @@
+#pragma once
+// The request engine (a configured, reusable server request with callback lists) and the
+// process-wide request queue.
+
+#include "norvik_form_data.h"
+#include "shared_http_client.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace norvik::request_manager {
+
+using Json = nlohmann::ordered_json;
+
+// The engine's records (the request call has records of the same names in norvik::istek).
+// The response holds the decoded reply body of any JSON shape: owners read the shape they
+// expect in their onResponse callbacks, and a callback that finds another fails the run.
+struct NorvikRequestResponse
+{
+    std::optional<Json> result;
+};
+
+struct NorvikError
+{
+    std::optional<QString> baslik;
+    std::optional<QString> mesaj;
+};
+
+struct NorvikErrors
+{
+    QList<NorvikError> errors;
+};
+
+class NorvikRequestEngine : public QObject
+{
+    Q_OBJECT
+    // Set by the owner's callbacks, read by pages; the engine never sets it.
+    Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged)
+public:
+    using EngineCallback = std::function<void(NorvikRequestEngine &)>;
+    using ResponseCallback = std::function<void(NorvikRequestEngine &, NorvikRequestResponse &)>;
+    using ErrorCallback = std::function<void(NorvikRequestEngine &, const NorvikErrors &)>;
+
+    NorvikRequestEngine(QString path, NorvikRequestBody data, QObject *parent = nullptr);
+
+    QString path;
+    NorvikRequestBody data;
+    int retryCount = 2;
+    std::chrono::milliseconds retryDelay{300};
+    // Handed to every attempt; cancelling it ends the attempt in progress. A cancelled
+    // token stays cancelled: give the engine a new one to run it again.
+    std::shared_ptr<CancelToken> cancelToken = std::make_shared<CancelToken>();
+
+    // Run in list order; each list is run over a copy taken when its turn comes, so a
+    // callback may add to or remove from any list: the change counts from the next turn.
+    QList<EngineCallback> onStart;
+    QList<ResponseCallback> onProgress;
+    QList<ResponseCallback> onResponse;
+    QList<EngineCallback> onEnd;
+    QList<ErrorCallback> onError;
+
+    [[nodiscard]] bool busy() const { return m_busy; }
+    void setBusy(bool busy);
+
+    // One run, at once and outside the queue; completes when the run has ended. A failure
+    // thrown by an onError callback ends the run there (onEnd not run) and leaves start().
+    QCoro::Task<> start();
+    // Hands one run of this engine to the process-wide queue and returns at once.
+    void startWithQueue(int priority = 0, std::optional<QString> tag = std::nullopt);
+
+Q_SIGNALS:
+    void busyChanged();
+
+private:
+    bool m_busy = false;
+};
+
+struct NorvikQueuedTask
+{
+    std::function<QCoro::Task<>()> action;
+    std::optional<QString> tag;
+    int priority = 0;
+};
+
+// Runs at most maxConcurrent actions at once, the waiting one of highest priority first
+// (equal priorities in the order enqueued). A task's tag is entered in activeTags when
+// it starts and removed when it ends; a task taken while a task of its tag runs is
+// dropped, so repeated refreshes of one list coalesce into the one already running.
+class NorvikRequestQueue : public QObject
+{
+    Q_OBJECT
+public:
+    static NorvikRequestQueue &instance();
+    explicit NorvikRequestQueue(QObject *parent = nullptr) : QObject(parent) {}
+
+    void enqueue(std::function<QCoro::Task<>()> action, int priority = 0, std::optional<QString> tag = std::nullopt);
+    void _tryExecuteNext();
+
+    QList<NorvikQueuedTask> tasks;
+    QSet<QString> activeTags;
+    int maxConcurrent = 5;
+    int runningCount = 0;
+
+Q_SIGNALS:
+    // A task taken and dropped because a task of its tag was running.
+    void taskDropped(const QString &tag);
+
+private:
+    QCoro::Task<> run(NorvikQueuedTask task);
+};
+
+} // namespace norvik::request_manager

@@ -1,0 +1,300 @@
+#include "shared_http_client.h"
+
+#include "norvik_core_service.h"
+
+#include <QHttpMultiPart>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcNorvikHttp, "norvik.http")
+
+namespace norvik {
+
+// "ZunoAk" is fixed once when the client is created, when nobody is signed in yet, so
+// it cannot name a user; and a header the client fills in must never be taken as proof
+// of who is signed in (the session cookie is). It therefore names the kit's request
+// protocol: the server can tell this client's envelope apart, nothing more.
+const QByteArray SharedHttpClient::kZunoAk = QByteArrayLiteral("norvik_ui/1");
+
+namespace {
+
+// A reply this large is not one of ours; stop reading rather than fill the memory.
+constexpr qint64 kMaxReplyBytes = 64ll * 1024 * 1024;
+
+bool headerSafe(const QByteArray &text)
+{
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
+// Quotes a file or field name for a Content-Disposition header.
+QByteArray quoted(const QString &text)
+{
+    QByteArray out = text.toUtf8();
+    out.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + out + '"';
+}
+
+QString seconds(std::chrono::milliseconds ms)
+{
+    return QString::number(ms.count() / 1000.0, 'g', 3);
+}
+
+} // namespace
+
+void CancelToken::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    Q_EMIT cancelled();
+}
+
+QUrl formUrl(const QString &base, const QString &path)
+{
+    QString s = base + path;
+    const qsizetype scheme = s.indexOf(QStringLiteral("://"));
+    const qsizetype from = scheme < 0 ? 0 : scheme + 3;
+    qsizetype to = s.indexOf(QRegularExpression(QStringLiteral("[?#]")), from);
+    if (to < 0)
+        to = s.size();
+    QString middle;
+    middle.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        if (s.at(i) == u'/' && !middle.isEmpty() && middle.back() == u'/')
+            continue;
+        middle.append(s.at(i));
+    }
+    s = s.left(from) + middle + s.mid(to);
+    return QUrl(s).adjusted(QUrl::NormalizePathSegments);
+}
+
+SharedHttpClient &SharedHttpClient::instance()
+{
+    // Process-wide, never released.
+    static auto *client = new SharedHttpClient(QUrl(NorvikCoreService::serviceSettings().norvikServerUrl));
+    return *client;
+}
+
+SharedHttpClient &sharedHttpClient()
+{
+    return SharedHttpClient::instance();
+}
+
+SharedHttpClient::SharedHttpClient(QUrl baseUrl, QObject *parent)
+    : QObject(parent), m_baseUrl(std::move(baseUrl))
+{
+    m_defaultHeaders = {{"Accept", "application/json"}, {"ZunoAk", kZunoAk}};
+    m_nam.setAutoDeleteReplies(false);
+}
+
+QUrl SharedHttpClient::urlFor(const QString &path) const
+{
+    return formUrl(m_baseUrl.toString(), path);
+}
+
+HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBody &body,
+                                     const QList<QPair<QByteArray, QByteArray>> &extraHeaders, CancelToken *token)
+{
+    auto *transfer = new HttpTransfer(this);
+    if (token && token->isCancelled()) {
+        transfer->fail(HttpOutcome::Failure::Cancelled, QStringLiteral("the request was cancelled"));
+        return transfer;
+    }
+
+    http::OutgoingRequest out;
+    const QUrl url = urlFor(path);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+        transfer->fail(HttpOutcome::Failure::Invalid, QStringLiteral("the request address is not a valid URL"));
+        return transfer;
+    }
+    out.request.setUrl(url);
+    // HTTP/1.1 only: its "request sent" signal is what ends the send limit and starts
+    // the receive limit.
+    out.request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    for (const auto &[name, value] : m_defaultHeaders)
+        out.request.setRawHeader(name, value);
+    for (const auto &[name, value] : extraHeaders) {
+        if (!headerSafe(name) || !headerSafe(value)) {
+            transfer->fail(HttpOutcome::Failure::Invalid, QStringLiteral("a request header holds a line break"));
+            return transfer;
+        }
+        out.request.setRawHeader(name, value);
+    }
+
+    QByteArray data;
+    QHttpMultiPart *form = nullptr;
+    try {
+        if (const auto *json = std::get_if<nlohmann::ordered_json>(&body)) {
+            out.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            data = QByteArray::fromStdString(json->dump());
+        } else {
+            const auto &fd = std::get<NorvikFormData>(body);
+            const QByteArray reqBody = QByteArray::fromStdString(fd.reqBody.dump());
+            for (const NorvikFilePart &file : fd.files) {
+                bool ok = headerSafe(file.field.toUtf8()) && headerSafe(file.fileName.toUtf8())
+                    && headerSafe(file.contentType);
+                for (const auto &[name, value] : file.headers)
+                    ok = ok && headerSafe(name) && headerSafe(value) && !name.isEmpty();
+                if (!ok) {
+                    transfer->fail(HttpOutcome::Failure::Invalid,
+                                   QStringLiteral("a file part of the form holds a line break in a header"));
+                    return transfer;
+                }
+            }
+            form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+            QHttpPart text;
+            text.setRawHeader("Content-Disposition", "form-data; name=\"req_body\"");
+            text.setBody(reqBody);
+            form->append(text);
+            for (const NorvikFilePart &file : fd.files) {
+                QHttpPart part;
+                part.setRawHeader("Content-Disposition",
+                                  "form-data; name=" + quoted(file.field) + "; filename=" + quoted(file.fileName));
+                part.setRawHeader("Content-Type", file.contentType);
+                for (const auto &[name, value] : file.headers)
+                    part.setRawHeader(name, value);
+                part.setBody(file.content);
+                form->append(part);
+            }
+        }
+    } catch (const nlohmann::json::exception &e) {
+        delete form;
+        transfer->fail(HttpOutcome::Failure::Invalid,
+                       QStringLiteral("the request body could not be encoded: %1").arg(QString::fromUtf8(e.what())));
+        return transfer;
+    }
+
+    m_interceptors.runRequest(out);
+    QNetworkReply *reply = form ? m_nam.post(out.request, form) : m_nam.post(out.request, data);
+    if (form)
+        form->setParent(reply);
+    qCDebug(lcNorvikHttp).noquote() << "POST" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    transfer->attach(reply, std::move(out), &m_interceptors, sendTimeout, receiveTimeout, token);
+    return transfer;
+}
+
+void HttpTransfer::fail(HttpOutcome::Failure failure, QString description)
+{
+    m_outcome.failure = failure;
+    m_outcome.description = std::move(description);
+    // finished() never comes within post(): the caller connects first.
+    QTimer::singleShot(0, this, &HttpTransfer::finish);
+}
+
+void HttpTransfer::attach(QNetworkReply *reply, http::OutgoingRequest sent, const http::InterceptorList *interceptors,
+                          std::chrono::milliseconds sendLimit, std::chrono::milliseconds receiveLimit,
+                          CancelToken *token)
+{
+    m_reply = reply;
+    m_sent = std::move(sent);
+    m_interceptors = interceptors;
+    m_sendWatch.setSingleShot(true);
+    m_sendWatch.setInterval(sendLimit);
+    m_receiveWatch.setSingleShot(true);
+    m_receiveWatch.setInterval(receiveLimit);
+
+    auto abortFor = [this](HttpOutcome::Failure why, QString description) {
+        if (m_abortReason != HttpOutcome::Failure::None || !m_reply)
+            return;
+        m_abortReason = why;
+        m_outcome.description = std::move(description);
+        m_reply->abort();
+    };
+    connect(&m_sendWatch, &QTimer::timeout, this, [=, this] {
+        abortFor(HttpOutcome::Failure::Timeout,
+                 QStringLiteral("the request could not be sent within %1 s").arg(seconds(sendLimit)));
+    });
+    connect(&m_receiveWatch, &QTimer::timeout, this, [=, this] {
+        abortFor(HttpOutcome::Failure::Timeout,
+                 QStringLiteral("the server sent nothing for %1 s").arg(seconds(receiveLimit)));
+    });
+    if (token) {
+        connect(token, &CancelToken::cancelled, this,
+                [=, this] { abortFor(HttpOutcome::Failure::Cancelled, QStringLiteral("the request was cancelled")); });
+    }
+
+    // The send limit runs from the moment the connection is up (no limit of ours on
+    // connecting) and restarts on every piece sent; the receive limit runs from the
+    // moment the request is out and restarts on every piece received.
+    connect(reply, &QNetworkReply::encrypted, this, [this] {
+        if (!m_receiveWatch.isActive())
+            m_sendWatch.start();
+    });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (m_receiveWatch.isActive())
+            return;
+        m_sendWatch.start();
+        Q_EMIT uploadProgress(sent, total);
+    });
+    connect(reply, &QNetworkReply::requestSent, this, [this] {
+        m_sendWatch.stop();
+        m_receiveWatch.start();
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        m_sendWatch.stop();
+        m_receiveWatch.start();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [=, this](qint64 received, qint64 total) {
+        m_sendWatch.stop();
+        m_receiveWatch.start();
+        if (received > kMaxReplyBytes) {
+            abortFor(HttpOutcome::Failure::Transport, QStringLiteral("the reply is larger than the client accepts"));
+            return;
+        }
+        Q_EMIT downloadProgress(received, total);
+    });
+    connect(reply, &QNetworkReply::finished, this, &HttpTransfer::onReplyFinished);
+}
+
+void HttpTransfer::onReplyFinished()
+{
+    m_sendWatch.stop();
+    m_receiveWatch.stop();
+    QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+    if (status != 0 && m_interceptors)
+        m_interceptors->runReply(m_sent, *reply);
+
+    if (m_abortReason != HttpOutcome::Failure::None) {
+        m_outcome.failure = m_abortReason;
+    } else {
+        m_outcome.status = status;
+        m_outcome.body = reply->readAll();
+        const bool success = status >= 200 && status < 300;
+        if (status != 0 && (!success || reply->error() == QNetworkReply::NoError)) {
+            if (!success) {
+                m_outcome.failure = HttpOutcome::Failure::Status;
+                m_outcome.description = QStringLiteral("the server answered with status %1").arg(status);
+            }
+        } else if (reply->error() != QNetworkReply::NoError) {
+            // A success status whose body broke off is no reply either.
+            m_outcome.status = 0;
+            m_outcome.body.clear();
+            m_outcome.failure = HttpOutcome::Failure::Transport;
+            m_outcome.description = reply->errorString();
+        } else {
+            m_outcome.failure = HttpOutcome::Failure::Transport;
+            m_outcome.description = QStringLiteral("no reply arrived");
+        }
+    }
+    if (!m_outcome.ok())
+        qCInfo(lcNorvikHttp).noquote() << "request to" << reply->url().path() << "failed:" << m_outcome.description;
+    reply->deleteLater();
+    m_reply = nullptr;
+    finish();
+}
+
+void HttpTransfer::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    Q_EMIT finished();
+    deleteLater();
+}
+
+} // namespace norvik
