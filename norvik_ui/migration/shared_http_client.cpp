@@ -50,6 +50,27 @@ void CancelToken::cancel()
     Q_EMIT cancelled();
 }
 
+// Removes "." and ".." segments of an absolute path (the RFC 3986 way: ".." above the
+// root stays at the root).
+static QString withoutDotSegments(const QString &path)
+{
+    const QStringList in = path.split(u'/');
+    QStringList out;
+    for (qsizetype i = 1; i < in.size(); ++i) {
+        const QString &segment = in.at(i);
+        const bool last = i == in.size() - 1;
+        if (segment == u"." || segment == u"..") {
+            if (segment == u".." && !out.isEmpty())
+                out.removeLast();
+            if (last)
+                out.append(QString()); // "/a/b/.." names the folder "/a/"
+            continue;
+        }
+        out.append(segment);
+    }
+    return u'/' + out.join(u'/');
+}
+
 QUrl formUrl(const QString &base, const QString &path)
 {
     QString s = base + path;
@@ -65,8 +86,13 @@ QUrl formUrl(const QString &base, const QString &path)
             continue;
         middle.append(s.at(i));
     }
-    s = s.left(from) + middle + s.mid(to);
-    return QUrl(s).adjusted(QUrl::NormalizePathSegments);
+    QUrl url(s.left(from) + middle + s.mid(to));
+    // Encoded dots are dots to the server too.
+    QString encodedPath = url.path(QUrl::FullyEncoded);
+    encodedPath.replace(QStringLiteral("%2E"), QStringLiteral("."), Qt::CaseInsensitive);
+    if (encodedPath.startsWith(u'/'))
+        url.setPath(withoutDotSegments(encodedPath), QUrl::TolerantMode);
+    return url;
 }
 
 SharedHttpClient &SharedHttpClient::instance()

@@ -96,7 +96,7 @@ QString PersistentCookieJar::storePath() const
 bool PersistentCookieJar::open()
 {
     m_error.clear();
-    QFileInfo info(m_folder);
+    QFileInfo info(QDir::cleanPath(m_folder));
     if (info.exists() && !info.isDir()) {
         m_error = QStringLiteral("the cookie folder %1 exists but is not a folder").arg(m_folder);
         return false;
