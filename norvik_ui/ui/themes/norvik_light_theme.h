@@ -1,0 +1,3 @@
+#pragma once
+
+#include "norvik_theme_data.h"
