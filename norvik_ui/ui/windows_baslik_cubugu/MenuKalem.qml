@@ -1,0 +1,9 @@
+import QtQml
+
+// One entry of the horizontal menu: a route to open, or, when it has sub-entries, a
+// popup of those entries.
+QtObject {
+    property string label
+    property string route
+    property list<QtObject> subItems
+}

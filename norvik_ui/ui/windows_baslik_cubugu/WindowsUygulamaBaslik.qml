@@ -1,0 +1,135 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Norvik.Window
+import Norvik.Ui
+
+// The application's own title bar: logo and horizontal menu at the left, the title in a
+// blue label in the middle, the window buttons at the right. Logo and title label move
+// the window.
+Item {
+    id: root
+
+    property string title
+    property alias menuItems: menu.menuItems
+
+    implicitWidth: 800
+    implicitHeight: 28
+    height: 28
+
+    Accessible.role: Accessible.TitleBar
+    Accessible.name: title
+
+    DropShadow {
+        anchors.fill: bar
+        source: bar
+        horizontalOffset: 1.1
+        verticalOffset: 1.1
+        radius: 10
+        samples: 21
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+
+    Rectangle {
+        id: bar
+        anchors.fill: parent
+        color: "white"
+    }
+
+    Row {
+        id: leftRow
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        height: parent.height
+        // Keeps the first entry's text off the logo.
+        spacing: 6
+
+        PencereSurukleAlani {
+            objectName: "logoDragArea"
+            width: logo.width
+            height: parent.height
+            Accessible.name: "Logo"
+
+            Image {
+                id: logo
+                anchors.verticalCenter: parent.verticalCenter
+                height: 22
+                // Until the picture has loaded, keep a square place for it.
+                width: status === Image.Ready && sourceSize.height > 0
+                       ? Math.round(sourceSize.width * height / sourceSize.height) : height
+                source: "qrc:/packages/norvik_ui/assets/core/icons/logo.png"
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                mipmap: true
+                asynchronous: false
+            }
+        }
+
+        WindowsYatayMenu {
+            id: menu
+            objectName: "yatayMenu"
+            // The menu takes the rest of the row, and never more than its own maximum.
+            maksGenislik: Math.max(0, Math.min(550, root.width - logo.width - leftRow.spacing - buttons.width))
+        }
+    }
+
+    DropShadow {
+        anchors.fill: titleLabel
+        source: titleLabel
+        horizontalOffset: 1.1
+        verticalOffset: 1.1
+        radius: 10
+        samples: 21
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+
+    Rectangle {
+        id: titleLabel
+        objectName: "titleLabel"
+        anchors.centerIn: parent
+        height: 18
+        width: Math.min(300, titleText.implicitWidth + 20)
+        radius: 3
+        color: "#2196F3"
+
+        Text {
+            id: titleText
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            text: root.title
+            color: "#FFFF00"
+            font.pixelSize: 10
+            font.weight: Font.Bold
+            font.underline: false
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        PencereSurukleAlani {
+            objectName: "titleDragArea"
+            anchors.fill: parent
+            Accessible.name: root.title
+        }
+    }
+
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+
+        PencereButonu {
+            objectName: "minimizeButton"
+            kind: "minimize"
+        }
+        PencereButonu {
+            objectName: "maximizeButton"
+            kind: "maximize"
+        }
+        PencereButonu {
+            objectName: "closeButton"
+            kind: "close"
+        }
+    }
+}
