@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Shapes
+import QtQuick.Templates as T
+import Norvik.Ui
+
+// The kit's single-line text box with a floating label and a small prefix.
+//
+//   label                 the floating label (also the box's accessible name)
+//   value                 the text shown; undefined, null and "null" show an empty box
+//   onChanged(text)       told the box's text after every edit, and again when the
+//                         pointer goes down anywhere outside the box while it has focus
+//   prefix                a text (an emoji, drawn at prefixSize) or an item; 16 wide
+//   prefixSize            size of a text prefix (14)
+//   autofocus             take the keyboard focus when shown
+//   gizli                 hide the typed characters, drawing obscuringCharacter ("*")
+//   oneriOtomatikDoldurma autofill hints; kept for the platform, Qt has no autofill
+//   yaziBoyutu            text size (12)
+//   maksGenislik          maximum width; the box's width otherwise follows its parent
+//
+// The box does not keep typed text across a new `value`: a page keeps what onChanged
+// reports and hands it back as value.
+Item {
+    id: root
+
+    property string label
+    property var value
+    property var prefix
+    property real prefixSize: 14
+    property var autofocus: false
+    property var gizli: false
+    property string obscuringCharacter: "*"
+    property var oneriOtomatikDoldurma: []
+    property var yaziBoyutu
+    property var maksGenislik
+    readonly property alias text: field.text
+    readonly property alias field: field
+
+    signal changed(string text)
+
+    readonly property var _base: NorvikThemes.current.base
+    readonly property var _input: _base.inputDecoration ?? ({})
+    readonly property real _size: typeof yaziBoyutu === "number" && yaziBoyutu > 0 ? yaziBoyutu : 12
+    readonly property bool _floated: field.activeFocus || field.text.length > 0
+    readonly property color _borderColor: field.activeFocus ? (_base.primaryColor ?? "#2196F3")
+                                                             : (_input.borderColor ?? "black")
+    readonly property real _borderWidth: field.activeFocus ? 2 : (_input.borderWidth ?? 1)
+
+    function _normalised(v) {
+        if (v === undefined || v === null)
+            return ""
+        const s = String(v)
+        return s === "null" ? "" : s
+    }
+
+    implicitWidth: typeof maksGenislik === "number" && maksGenislik > 0 ? maksGenislik : 200
+    implicitHeight: field.implicitHeight
+
+    Accessible.role: Accessible.EditableText
+    Accessible.name: label
+
+    T.TextField {
+        id: field
+        objectName: "field"
+        width: typeof root.maksGenislik === "number" && root.maksGenislik > 0
+               ? Math.min(root.width, root.maksGenislik) : root.width
+        text: root._normalised(root.value)
+        color: NorvikThemes.current.zuno?.textColor ?? (root._base.textColor ?? "black")
+        selectionColor: root._base.primaryColor ?? "#42A5F5"
+        selectedTextColor: "white"
+        font.pixelSize: root._size
+        focus: root.autofocus === true
+        echoMode: root.gizli === true ? TextInput.Password : TextInput.Normal
+        passwordCharacter: root.obscuringCharacter.length > 0 ? root.obscuringCharacter : "*"
+        passwordMaskDelay: 0
+        verticalAlignment: TextInput.AlignVCenter
+        leftPadding: 3 + (prefixHolder.visible ? 16 + 3 : 0)
+        rightPadding: 3
+        topPadding: 7
+        bottomPadding: 7
+        implicitHeight: contentHeight + topPadding + bottomPadding
+        implicitWidth: 200
+        Accessible.name: root.label
+        Accessible.passwordEdit: root.gizli === true
+
+        onTextEdited: root.changed(text)
+
+        background: Item {
+            // Fill, then the outline with a gap where the floating label sits.
+            Rectangle {
+                anchors.fill: parent
+                radius: root._input.borderRadius ?? 5
+                color: root._input.fillColor ?? (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
+            }
+            Shape {
+                id: outline
+                anchors.fill: parent
+                readonly property real r: root._input.borderRadius ?? 5
+                readonly property real h: root._borderWidth / 2
+                readonly property real gapStart: root._floated ? Math.max(r, floating.x - 4) : r
+                readonly property real gapEnd: root._floated ? floating.x + floating.width * floating.scale + 4 : r
+                ShapePath {
+                    strokeColor: root._borderColor
+                    strokeWidth: root._borderWidth
+                    fillColor: "transparent"
+                    startX: outline.gapEnd
+                    startY: outline.h
+                    PathLine { x: outline.width - outline.r; y: outline.h }
+                    PathArc { x: outline.width - outline.h; y: outline.r; radiusX: outline.r - outline.h; radiusY: outline.r - outline.h }
+                    PathLine { x: outline.width - outline.h; y: outline.height - outline.r }
+                    PathArc { x: outline.width - outline.r; y: outline.height - outline.h; radiusX: outline.r - outline.h; radiusY: outline.r - outline.h }
+                    PathLine { x: outline.r; y: outline.height - outline.h }
+                    PathArc { x: outline.h; y: outline.height - outline.r; radiusX: outline.r - outline.h; radiusY: outline.r - outline.h }
+                    PathLine { x: outline.h; y: outline.r }
+                    PathArc { x: outline.r; y: outline.h; radiusX: outline.r - outline.h; radiusY: outline.r - outline.h }
+                    PathLine { x: outline.gapStart; y: outline.h }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: prefixHolder
+        objectName: "prefix"
+        x: 3
+        width: 16
+        height: field.height
+        visible: root.prefix !== undefined && root.prefix !== null && root.prefix !== ""
+        clip: false
+
+        Text {
+            anchors.centerIn: parent
+            visible: typeof root.prefix === "string"
+            text: typeof root.prefix === "string" ? root.prefix : ""
+            font.pixelSize: root.prefixSize
+        }
+    }
+
+    // A prefix item is shown in the holder, centred.
+    onPrefixChanged: {
+        if (prefix && typeof prefix === "object" && "anchors" in prefix) {
+            prefix.parent = prefixHolder
+            prefix.anchors.centerIn = prefixHolder
+        }
+    }
+
+    Text {
+        id: floating
+        objectName: "label"
+        text: root.label
+        transformOrigin: Item.TopLeft
+        scale: root._floated ? 0.75 : 1
+        x: root._floated ? 8 : field.leftPadding
+        y: root._floated ? -height * scale / 2 : (field.height - height) / 2
+        font.pixelSize: root._input.labelSize ?? 12
+        color: field.activeFocus ? (root._base.primaryColor ?? "#2196F3")
+                                 : (root._input.labelColor ?? (NorvikThemes.isDark ? "#B3FFFFFF" : "#99000000"))
+        Behavior on scale { NumberAnimation { duration: 150 } }
+        Behavior on x { NumberAnimation { duration: 150 } }
+        Behavior on y { NumberAnimation { duration: 150 } }
+    }
+
+    NorvikOutsidePress {
+        target: field
+        enabled: field.activeFocus
+        onPressedOutside: root.changed(field.text)
+    }
+}

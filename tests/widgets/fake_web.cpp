@@ -1,0 +1,110 @@
+// FakeWeb { } in a test file makes the QML engine's network access answer requests to
+// https://resim.test/<colour>.png with a 4 x 4 PNG of that colour after a short
+// delay, and with 404 for anything else on that host.
+#include <QBuffer>
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QQmlParserStatus>
+#include <QTimer>
+
+namespace {
+
+class FakeReply : public QNetworkReply
+{
+public:
+    FakeReply(const QNetworkRequest &request, QObject *parent) : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly);
+        const QString name = request.url().path().section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        const QColor colour = QColor::fromString(name);
+        if (colour.isValid()) {
+            QImage img(4, 4, QImage::Format_ARGB32);
+            img.fill(colour);
+            QBuffer buffer(&m_data);
+            buffer.open(QIODevice::WriteOnly);
+            img.save(&buffer, "PNG");
+            setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+        } else {
+            setError(ContentNotFoundError, QStringLiteral("not found"));
+            setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 404);
+        }
+        QTimer::singleShot(50, this, [this] {
+            if (error() != NoError)
+                Q_EMIT errorOccurred(error());
+            setFinished(true);
+            Q_EMIT readyRead();
+            Q_EMIT finished();
+        });
+    }
+    void abort() override { close(); }
+    qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, m_data.size() - m_pos);
+        if (n <= 0)
+            return m_pos >= m_data.size() ? -1 : 0;
+        memcpy(data, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
+};
+
+class FakeNam : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *body) override
+    {
+        if (request.url().host() == QLatin1String("resim.test"))
+            return new FakeReply(request, this);
+        return QNetworkAccessManager::createRequest(op, request, body);
+    }
+};
+
+class FakeNamFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override { return new FakeNam(parent); }
+};
+
+class FakeWeb : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+public:
+    void classBegin() override
+    {
+        static FakeNamFactory factory;
+        if (QQmlEngine *engine = qmlEngine(this); engine && engine->networkAccessManagerFactory() != &factory)
+            engine->setNetworkAccessManagerFactory(&factory);
+    }
+    void componentComplete() override {}
+};
+
+void registerFakeWeb()
+{
+    qmlRegisterType<FakeWeb>("Norvik.TestSupport", 1, 0, "FakeWeb");
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerFakeWeb)
+
+#include "fake_web.moc"

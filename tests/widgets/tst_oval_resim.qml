@@ -1,0 +1,142 @@
+import QtQuick
+import QtTest
+import Norvik.Ui
+import Norvik.TestSupport
+
+// The test case itself is invisible: widgets are made on a visible stage.
+Item {
+    id: stage
+    width: 400
+    height: 400
+
+    TestCase {
+        id: testCase
+        name: "NorvikOvalResim"
+        when: windowShown
+
+        FakeWeb { }
+
+        Component {
+            id: oval
+            NorvikOvalResim { theme: NorvikThemes.ovalResimTheme({ radius: 48, borderColor: "#2196F3" }) }
+        }
+
+        function test_textSource() {
+            const o = createTemporaryObject(oval, stage, { imageUrl: "😀" })
+            const text = findChild(o, "textPicture")
+            verify(text.visible)
+            compare(text.text, "😀")
+            compare(text.font.pixelSize, 48)
+            compare(findChild(o, "disc").width, 96)
+            compare(findChild(o, "ring").width, 116) // a 10-wide ring when none is set anywhere
+            verify(Qt.colorEqual(findChild(o, "ring").color, "#2196F3"))
+            verify(!findChild(o, "picture").visible)
+        }
+
+        function test_sourceSelection_data() {
+            return [
+                { tag: "web", src: "https://resim.test/red.png", kind: "web", url: "https://resim.test/red.png" },
+                { tag: "plain http is text", src: "http://resim.test/red.png", kind: "text" },
+                { tag: "prefix is case-sensitive", src: "HTTPS://resim.test/red.png", kind: "text" },
+                { tag: "application asset", src: "assets/keral/admin.png", kind: "asset", url: "qrc:/assets/keral/admin.png" },
+                { tag: "kit asset", src: "packages/norvik_ui/assets/core/icons/norvik.png", kind: "asset",
+                  url: "qrc:/packages/norvik_ui/assets/core/icons/norvik.png" },
+                { tag: "file url", src: "file:///tmp/a.png", kind: "file", url: "file:///tmp/a.png" },
+                { tag: "data path", src: "/data/user/a.png", kind: "file", url: "file:///data/user/a.png" },
+                { tag: "other absolute path is text", src: "/home/a.png", kind: "text" },
+                { tag: "initials", src: "AY", kind: "text" },
+                { tag: "picked file object", src: { path: "/tmp/secilen.png" }, kind: "file", url: "file:///tmp/secilen.png" },
+            ]
+        }
+        function test_sourceSelection(data) {
+            const o = createTemporaryObject(oval, stage, { imageUrl: data.src })
+            compare(o._picture.kind, data.kind)
+            if (data.url !== undefined)
+                compare(String(findChild(o, "picture").source), data.url)
+        }
+
+        function test_pickedFileUrl() {
+            const o = createTemporaryObject(oval, stage, { imageUrl: Qt.resolvedUrl("file:///tmp/x.png") })
+            compare(o._picture.kind, "file")
+        }
+
+        function test_packagedPictureLoads() {
+            const o = createTemporaryObject(oval, stage, { imageUrl: "packages/norvik_ui/assets/core/icons/norvik.png" })
+            tryCompare(findChild(o, "picture"), "status", NorvikOvalImage.Ready)
+        }
+
+        function test_failedPictureLeavesGreyDisc_data() {
+            return [
+                { tag: "missing asset", src: "assets/yok/yok.png" },
+                { tag: "missing file", src: "/data/yok.png" },
+                { tag: "web 404", src: "https://resim.test/yok.png" },
+            ]
+        }
+        function test_failedPictureLeavesGreyDisc(data) {
+            const o = createTemporaryObject(oval, stage, { imageUrl: data.src, x: 10, y: 10 })
+            tryCompare(findChild(o, "picture"), "status", NorvikOvalImage.Error)
+            waitForRendering(o)
+            const c = grabImage(o).pixel(o.width / 2, o.height / 2)
+            verify(Qt.colorEqual(c, "#EEEEEE"), "centre is " + c)
+        }
+
+        function test_webPictureShows() {
+            const o = createTemporaryObject(oval, stage, { imageUrl: "https://resim.test/magenta.png", x: 10, y: 10 })
+            const picture = findChild(o, "picture")
+            compare(picture.status, NorvikOvalImage.Loading)
+            tryCompare(picture, "status", NorvikOvalImage.Ready)
+            // One second after it arrived the picture is (still) shown.
+            verify(findChild(o, "webDelay").running)
+            tryVerify(() => !findChild(o, "webDelay").running, 2000)
+            verify(o._shown)
+            waitForRendering(o)
+            const c = grabImage(o).pixel(o.width / 2, o.height / 2)
+            verify(c.r > 0.9 && c.g < 0.1, "centre is " + c)
+        }
+
+        function test_switchingSources() {
+            const o = createTemporaryObject(oval, stage, { imageUrl: "https://resim.test/red.png" })
+            const picture = findChild(o, "picture")
+            const spinner = findChild(o, "spinner")
+            verify(o._shown)
+            verify(!spinner.visible)
+            o.imageUrl = "https://resim.test/blue.png"
+            // The old picture fades out under the spinner...
+            verify(!o._shown)
+            verify(spinner.visible)
+            compare(picture.opacity < 1 || !o._shown, true)
+            compare(String(picture.source), "https://resim.test/red.png")
+            // ...and after 300 ms the new one comes in.
+            wait(150)
+            compare(String(picture.source), "https://resim.test/red.png")
+            tryVerify(() => o._shown, 400)
+            compare(String(picture.source), "https://resim.test/blue.png")
+            verify(!spinner.visible)
+            tryCompare(picture, "opacity", 1, 1000)
+            // The same source again changes nothing.
+            o.imageUrl = "https://resim.test/blue.png"
+            verify(o._shown)
+            verify(!spinner.visible)
+        }
+
+        function test_ringWidthFallbacks() {
+            const ownWidth = createTemporaryObject(oval, stage, {
+                imageUrl: "AY", theme: NorvikThemes.ovalResimTheme({ radius: 36, borderWidth: 7, borderColor: "blue" }) })
+            compare(findChild(ownWidth, "ring").width, 2 * (36 + 7))
+            compare(findChild(ownWidth, "disc").width, 72)
+            NorvikThemes.current = NorvikThemes.light().withExtension(NorvikThemes.ovalResimTheme({ radius: 48, borderWidth: 3 }))
+            const ambient = createTemporaryObject(oval, stage, { imageUrl: "AY" })
+            compare(findChild(ambient, "ring").width, 2 * (48 + 3))
+            NorvikThemes.useDark(false)
+        }
+
+        function test_badSourcesDoNotBreak() {
+            const o = createTemporaryObject(oval, stage, { imageUrl: 42 })
+            compare(o._picture.kind, "text")
+            o.imageUrl = undefined
+            wait(350)
+            compare(o._picture.kind, "none")
+            verify(o._shown)
+        }
+    }
+}
