@@ -1,9 +1,243 @@
-// Start-up step 11 (the socket) lands with the socket client.
+// The core service's socket: device identity, the device announcement and start-up step 11.
+#include "device_announcing_middleware.h"
+#include "device_info.h"
+#include "norvik_core_service.h"
 #include "norvik_core_steps.h"
+#include "object_id.h"
+#include "socketio_client.h"
 
-namespace norvik::detail {
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QNetworkInformation>
+#include <QNetworkInterface>
+#include <QSettings>
+#include <QTimer>
+
+#include <coroutine>
+#include <memory>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcCoreSocket, "norvik.socket")
+
+namespace norvik {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kDeviceIdKey = QStringLiteral("device_id");
+const QString kAnnouncementEvent = QStringLiteral("Norvik.sistem.io.cihaz.baglandi");
+
+// Awaits the server's acknowledgement of one emit. The client drops the callback when the
+// connection ends first; the coroutine is then resumed with an error instead of being
+// left suspended for ever (which would leak its frame).
+class AckAwaiter
+{
+public:
+    AckAwaiter(socketio::Client &socket, QString event, Json args)
+        : m_socket(socket), m_event(std::move(event)), m_args(std::move(args)), m_state(std::make_shared<State>())
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_state->handle = handle;
+        auto resumer = std::make_shared<Resumer>(m_state);
+        m_socket.emitEvent(m_event, std::move(m_args), [resumer](const Json &reply) { resumer->answer(reply); });
+    }
+
+    Json await_resume()
+    {
+        if (!m_state->value)
+            throw std::runtime_error("the connection ended before the server acknowledged the announcement");
+        return std::move(*m_state->value);
+    }
+
+private:
+    struct State
+    {
+        std::coroutine_handle<> handle;
+        std::optional<Json> value;
+    };
+    struct Resumer
+    {
+        explicit Resumer(std::shared_ptr<State> s) : state(std::move(s)) {}
+        Resumer(const Resumer &) = delete;
+        Resumer &operator=(const Resumer &) = delete;
+        ~Resumer()
+        {
+            if (done || !state->handle)
+                return;
+            // Dropped unanswered: resume on a later turn, outside the client's own call.
+            std::coroutine_handle<> h = state->handle;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+        }
+        void answer(const Json &reply)
+        {
+            if (done)
+                return;
+            done = true;
+            state->value = reply.is_array() && !reply.empty() ? reply.front() : Json();
+            state->handle.resume();
+        }
+        std::shared_ptr<State> state;
+        bool done = false;
+    };
+
+    socketio::Client &m_socket;
+    QString m_event;
+    Json m_args;
+    std::shared_ptr<State> m_state;
+};
+
+// Online unless the platform says there is no connection at all (a local network counts,
+// as a connection kind other than "none").
+bool anyInterfaceUp()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &i : interfaces) {
+        const auto flags = i.flags();
+        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp)
+            || !flags.testFlag(QNetworkInterface::IsRunning))
+            continue;
+        if (!i.addressEntries().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void applyReachability(QNetworkInformation::Reachability r)
+{
+    bool online = false;
+    switch (r) {
+    case QNetworkInformation::Reachability::Disconnected:
+        online = false;
+        break;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        online = true;
+        break;
+    case QNetworkInformation::Reachability::Unknown:
+        online = anyInterfaceUp(); // the backend cannot tell: look for ourselves
+        break;
+    }
+    NorvikCoreService::state()->setInternetBagli(online);
+}
+
+// The platform's reachability when a backend loads (the default one, then "glib"), else a
+// periodic look at the network interfaces.
+void watchNetwork()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    QNetworkInformation *info = nullptr;
+    if (QNetworkInformation::loadDefaultBackend() || QNetworkInformation::loadBackendByName(u"glib"))
+        info = QNetworkInformation::instance();
+    if (info && info->supports(QNetworkInformation::Feature::Reachability)) {
+        QObject::connect(info, &QNetworkInformation::reachabilityChanged, NorvikCoreService::state(),
+                         &applyReachability);
+        applyReachability(info->reachability());
+        return;
+    }
+    qCInfo(lcCoreSocket) << "no network information backend: watching the network interfaces";
+    auto *timer = new QTimer(NorvikCoreService::state()); // lives for the process
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [] { NorvikCoreService::state()->setInternetBagli(anyInterfaceUp()); });
+    timer->start(3000);
+    NorvikCoreService::state()->setInternetBagli(anyInterfaceUp());
+}
+
+} // namespace
+
+QCoro::Task<QString> NorvikCoreService::getDeviceID()
+{
+    QSettings settings;
+    const QString stored = settings.value(kDeviceIdKey).toString();
+    if (!stored.isEmpty())
+        co_return stored;
+    const QString id = device::newObjectId();
+    settings.setValue(kDeviceIdKey, id);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw std::runtime_error("the device identifier could not be stored in the preferences");
+    co_return id;
+}
+
+QCoro::Task<nlohmann::ordered_json> NorvikCoreService::getDeviceInfo()
+{
+    co_return device::deviceInfoOrError();
+}
+
+QCoro::Task<nlohmann::ordered_json> NorvikCoreService::ioEmit(nlohmann::ordered_json map)
+{
+    Json announcement = Json::object();
+    announcement["kullanici_kimlik"] = nullptr;
+    const QString deviceId = co_await getDeviceID();
+    announcement["cihaz_kimlik"] = deviceId.toStdString();
+    announcement["cihaz_tipi"] = "desktop";
+    announcement["uygulama"] = serviceSettings().appSettings.uygulamaIsmi.toStdString();
+    announcement["cihaz_bilgi"] = co_await getDeviceInfo();
+    // Extras last; a shared key keeps its place and takes the extra's value.
+    const Json &extras = serviceSettings().deviceEventExtras;
+    if (extras.is_object()) {
+        for (const auto &[key, value] : extras.items())
+            announcement[key] = value;
+    }
+
+    socketio::Client *client = socket();
+    if (!client)
+        throw std::logic_error("ioEmit needs the socket, which init() creates only when the socket is on");
+    Json args = Json::array();
+    args.push_back(std::move(map));
+    args.push_back(Json::object({{"Norvik", std::move(announcement)}}));
+    co_return co_await AckAwaiter(*client, kAnnouncementEvent, std::move(args));
+}
+
+namespace detail {
+
 QCoro::Task<> soketAc()
 {
-    co_return;
+    NorvikServiceSettings &settings = NorvikCoreService::serviceSettings();
+
+    // 1. WebSocket only, reconnection on (the client's defaults).
+    socketio::ClientOptions options;
+    options.url = QUrl(settings.norvikWebSocketUrl);
+    options.reconnection = true;
+
+    // 2. The handshake headers.
+    const QString deviceId = co_await NorvikCoreService::getDeviceID();
+    options.extraHeaders = {
+        {QByteArrayLiteral("uygulama"), settings.appSettings.uygulamaIsmi.toUtf8()},
+        {QByteArrayLiteral("cihaz_uuid"), deviceId.toUtf8()},
+    };
+
+    // 3. Automatic connection; the socket lives for the process.
+    options.autoConnect = true;
+    auto *client = new socketio::Client(std::move(options));
+    NorvikCoreService::setSocket(client);
+
+    // 4. The network connection.
+    watchNetwork();
+
+    // 5. The middleware, then the connection flag (registered after it, so the
+    //    announcement starts before wsBagli turns on).
+    if (settings.socketMiddleWare) {
+        settings.socketMiddleWare(*client);
+        client->on(QStringLiteral("connect"),
+                   [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(true); });
+        client->on(QStringLiteral("disconnect"),
+                   [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(false); });
+    }
+
+    // 6. Connect; the connection itself is not awaited.
+    client->connect();
 }
-} // namespace norvik::detail
+
+} // namespace detail
+
+} // namespace norvik

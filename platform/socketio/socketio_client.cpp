@@ -133,9 +133,14 @@ struct Client::Private
             for (const QSslError &e : errors)
                 qCWarning(lcSocket) << "TLS error:" << e.errorString();
         });
-        QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), q, [this, gen](QAbstractSocket::SocketError) {
+        QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), q, [this, gen](QAbstractSocket::SocketError error) {
             if (gen != generation)
                 return;
+            if (error == QAbstractSocket::RemoteHostClosedError) {
+                qCInfo(lcSocket) << "the server closed the connection";
+                lost(QStringLiteral("transport close"));
+                return;
+            }
             qCWarning(lcSocket) << "transport error:" << (ws ? ws->errorString() : QString());
             lost(QStringLiteral("transport error"));
         });

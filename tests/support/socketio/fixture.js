@@ -1,0 +1,118 @@
+'use strict';
+// A scripted Socket.IO server (npm socket.io, the reference peer) for the client's tests
+// and benchmark. HTTPS on 127.0.0.1 with the development certificate.
+//
+//   node fixture.js --cert server.pem --key server.key [--port 0]
+//                   [--ping-interval ms] [--ping-timeout ms]
+//
+// Reports go to stdout, one JSON object a line:
+//   {"type":"listening","port":N}
+//   {"type":"connection","id":..,"headers":{..}}
+//   {"type":"event","id":..,"name":..,"args":[..],"ack":bool}   (acked at once, see below)
+//   {"type":"disconnect","id":..,"reason":..}
+//   {"type":"ack","tag":..,"args":[..]}                          (answer to emitWithAck)
+//   {"type":"done","tag":..}                                      (a command has run)
+// Commands come on stdin, one JSON object a line, each with an optional "tag":
+//   {"cmd":"emit","event":E,"args":[..]}          to every socket
+//   {"cmd":"emitWithAck","event":E,"args":[..]}   to every socket; answers reported as "ack"
+//   {"cmd":"raw","frames":["..",..]}             raw WebSocket text frames to every socket
+//   {"cmd":"stopPing"}                            the current sockets get no more pings
+//   {"cmd":"disconnect"}                          server-side disconnect of every socket
+//   {"cmd":"quit"}
+// An event that asks for an acknowledgement is answered with two values:
+//   {"alindi": <event name>}, "ikinci"
+// except events whose name starts with "sessiz." (never acknowledged).
+// The event "bench.burst" (count, ack) makes the server send `count` totals events to
+// that socket, then acknowledge.
+
+const fs = require('node:fs');
+const https = require('node:https');
+const readline = require('node:readline');
+const { Server } = require('socket.io');
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(`--${name}`);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+
+const cert = option('cert');
+const key = option('key');
+if (!cert || !key) {
+  process.stderr.write('fixture: --cert and --key are required\n');
+  process.exit(2);
+}
+const port = Number(option('port', '0'));
+const pingInterval = Number(option('ping-interval', '25000'));
+const pingTimeout = Number(option('ping-timeout', '20000'));
+const quiet = process.argv.includes('--quiet'); // the benchmark: no per-event reports
+
+const report = (obj) => process.stdout.write(`${JSON.stringify(obj)}\n`);
+
+const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) });
+const io = new Server(server, { transports: ['websocket'], pingInterval, pingTimeout });
+
+const TOTALS_EVENT = 'Norvik.sistem.cihaz.bağlandı.toplamlar';
+
+io.on('connection', (socket) => {
+  report({ type: 'connection', id: socket.id, headers: socket.handshake.headers });
+  socket.on('disconnect', (reason) => report({ type: 'disconnect', id: socket.id, reason }));
+  socket.on('bench.burst', (count, ack) => {
+    const payload = { desktop: 3, machine: 0, mobile: 2, tablet: 0, tv: 1 };
+    for (let i = 0; i < count; i++) socket.emit(TOTALS_EVENT, payload);
+    if (typeof ack === 'function') ack(count);
+  });
+  socket.onAny((name, ...args) => {
+    if (name === 'bench.burst') return;
+    const last = args[args.length - 1];
+    const wantsAck = typeof last === 'function';
+    if (wantsAck) args.pop();
+    if (!quiet) report({ type: 'event', id: socket.id, name, args, ack: wantsAck });
+    if (wantsAck && !name.startsWith('sessiz.')) last({ alindi: name }, 'ikinci');
+  });
+});
+
+function stopPing(socket) {
+  const conn = socket.conn;
+  clearTimeout(conn.pingIntervalTimer);
+  clearTimeout(conn.pingTimeoutTimer);
+  conn.pingIntervalTimer = null;
+  conn.pingTimeoutTimer = null;
+  conn.schedulePing = () => {};
+  conn.resetPingTimeout = () => {};
+}
+
+const commands = {
+  emit: (c) => io.emit(c.event, ...(c.args || [])),
+  emitWithAck: (c) => {
+    for (const s of io.of('/').sockets.values())
+      s.emit(c.event, ...(c.args || []), (...reply) => report({ type: 'ack', tag: c.tag, args: reply }));
+  },
+  raw: (c) => {
+    for (const s of io.of('/').sockets.values())
+      for (const f of c.frames) s.conn.transport.socket.send(f);
+  },
+  stopPing: () => io.of('/').sockets.forEach(stopPing),
+  disconnect: () => io.of('/').sockets.forEach((s) => s.disconnect(true)),
+  quit: () => process.exit(0),
+};
+
+readline.createInterface({ input: process.stdin }).on('line', (line) => {
+  if (!line.trim()) return;
+  let c;
+  try {
+    c = JSON.parse(line);
+  } catch (e) {
+    process.stderr.write(`fixture: bad command ${line}\n`);
+    return;
+  }
+  const run = commands[c.cmd];
+  if (!run) {
+    process.stderr.write(`fixture: unknown command ${c.cmd}\n`);
+    return;
+  }
+  run(c);
+  report({ type: 'done', tag: c.tag ?? null });
+});
+process.stdin.on('end', () => process.exit(0));
+
+server.listen(port, '127.0.0.1', () => report({ type: 'listening', port: server.address().port }));
