@@ -10,11 +10,9 @@ Item {
 
     property var chain: Router.chain
     property int depth: 0
-    readonly property url source: depth < chain.length ? chain[depth] : ""
-    readonly property bool isLayout: depth < chain.length - 1
     readonly property Item view: loader.item
 
-    property url _shown: ""
+    property string _shown: ""
     property var _animation: null
 
     implicitWidth: loader.item ? loader.item.implicitWidth : 0
@@ -31,7 +29,11 @@ Item {
         }
     }
 
+    // Read from the chain here rather than through bindings: a change handler may run
+    // before a dependent binding has caught up.
     function _refresh() {
+        const source = depth < chain.length ? String(chain[depth]) : ""
+        const isLayout = depth < chain.length - 1
         if (source === _shown && loader.item) {
             if (isLayout)
                 loader.item.routeChain = chain
@@ -43,7 +45,7 @@ Item {
             _animation.destroy()
             _animation = null
         }
-        if (source.toString() === "") {
+        if (source === "") {
             loader.source = ""
             return
         }
@@ -60,8 +62,9 @@ Item {
                 console.warn("route transition:", component.errorString())
             }
         }
-        if (!isLayout)
+        if (!isLayout) {
             Router.notifyEntered()
+        }
     }
 
     onChainChanged: _refresh()

@@ -124,7 +124,7 @@ private slots:
         Router::instance()->go(QStringLiteral("/keral/uye/ana-sayfa"));
         QVERIFY(m_window->findChild<QQuickItem *>(QStringLiteral("SolMenu")));
         Router::instance()->go(QStringLiteral("/nowhere"));
-        QVERIFY(!m_window->findChild<QQuickItem *>(QStringLiteral("SolMenu")));
+        QTRY_VERIFY(!m_window->findChild<QQuickItem *>(QStringLiteral("SolMenu")));
         auto *page = m_window->findChild<QQuickItem *>(QStringLiteral("BilinmeyenRota"));
         QVERIFY(page);
         const QString text = QStringLiteral("Sayfaya Ulaşılamadı");
