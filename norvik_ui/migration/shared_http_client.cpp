@@ -260,6 +260,8 @@ void HttpTransfer::attach(QNetworkReply *reply, http::OutgoingRequest sent, cons
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         m_sendWatch.stop();
         m_receiveWatch.start();
+        if (m_reply && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            m_replyStarted = true;
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [=, this](qint64 received, qint64 total) {
         m_sendWatch.stop();
@@ -268,7 +270,9 @@ void HttpTransfer::attach(QNetworkReply *reply, http::OutgoingRequest sent, cons
             abortFor(HttpOutcome::Failure::Transport, QStringLiteral("the reply is larger than the client accepts"));
             return;
         }
-        Q_EMIT downloadProgress(received, total);
+        // A failed connection reports a last (0, 0) without any reply: not progress.
+        if (m_replyStarted)
+            Q_EMIT downloadProgress(received, total);
     });
     connect(reply, &QNetworkReply::finished, this, &HttpTransfer::onReplyFinished);
 }

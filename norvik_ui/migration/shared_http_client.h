@@ -83,6 +83,7 @@ private:
     HttpOutcome m_outcome;
     HttpOutcome::Failure m_abortReason = HttpOutcome::Failure::None;
     bool m_finished = false;
+    bool m_replyStarted = false; // the head of a reply has arrived
 };
 
 // The one HTTP client of the process, created on first use from the service settings in
