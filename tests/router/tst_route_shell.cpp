@@ -1,9 +1,12 @@
 // The shell's nesting of layouts and page, its entry animation and its hooks, on the
 // real route tree and the real QML views.
 #include "norvik_core_service.h"
+#include "norvik_themes.h"
 #include "router.h"
 #include "routes.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -133,6 +136,19 @@ private slots:
         for (QQuickItem *item : items)
             found = found || item->property("text").toString() == text;
         QVERIFY2(found, "the unknown page shows its message");
+    }
+
+    void followsThePlatformBrightness()
+    {
+        const QPalette original = QGuiApplication::palette();
+        QCOMPARE(norvik::NorvikThemes::instance()->isDark(), false);
+        QPalette dark = original;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+        QGuiApplication::setPalette(dark);
+        QTRY_COMPARE(NorvikCoreService::state()->parlaklik(), norvik::NorvikCoreState::Dark);
+        QCOMPARE(norvik::NorvikThemes::instance()->isDark(), true);
+        QGuiApplication::setPalette(original);
+        QTRY_COMPARE(norvik::NorvikThemes::instance()->isDark(), false);
     }
 
     void keepsLayoutsThatStayAndAnimatesTheNewPage()

@@ -1,6 +1,7 @@
 #include "norvik_app.h"
 
 #include "norvik_core_service.h"
+#include "norvik_themes.h"
 #include "router.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,11 @@ QUrl kitView(const char *relative)
 
 NorvikAppState::NorvikAppState(QObject *parent) : QObject(parent)
 {
-    // Follow the platform's light or dark setting while the program runs.
+    // Follow the platform's light or dark setting while the program runs: the themes are
+    // built anew on every change of the brightness.
+    connect(NorvikCoreService::state(), &NorvikCoreState::parlaklikChanged, this, [] {
+        NorvikThemes::instance()->useDark(NorvikCoreService::state()->parlaklik() == NorvikCoreState::Dark);
+    });
     qApp->installEventFilter(this);
     readPlatformBrightness();
 }
