@@ -119,21 +119,20 @@ Item {
         function test_buttonColours(data) {
             const button = findChild(bar, data.button)
             verify(button, data.button)
+            const middle = Qt.point(button.width / 2, button.height / 2)
             if (data.state !== "idle")
-                mouseMove(button, button.width / 2, button.height / 2)
+                mouseMove(button, middle.x, middle.y)
             if (data.state === "pressed")
-                mousePress(button, button.width / 2, button.height / 2)
+                mousePress(button, middle.x, middle.y)
 
-            // Pressing happens with the pointer over the button: pressed must win.
-            compare(button.hovered, data.state !== "idle")
-            verify(Qt.colorEqual(button.backgroundColor, data.background),
-                   "background " + button.backgroundColor + " expected " + data.background)
-            verify(Qt.colorEqual(button.iconColor, data.icon),
-                   "icon " + button.iconColor + " expected " + data.icon)
             // What is drawn: a transparent background shows the white bar beneath.
             const drawn = data.background === "transparent" ? tc.white : data.background
-            tryVerify(() => Qt.colorEqual(cornerPixel(button), drawn), 1000,
-                      "drawn " + cornerPixel(button) + " expected " + drawn)
+            // Give the scene a frame to catch up; judged below, once the button is let go.
+            for (let i = 0; i < 20 && !Qt.colorEqual(cornerPixel(button), drawn); ++i)
+                wait(50)
+            // Colours as text: a colour read from a property keeps following it.
+            const seen = { hovered: button.hovered, background: String(button.backgroundColor),
+                           icon: String(button.iconColor), pixel: String(cornerPixel(button)) }
 
             if (data.state === "pressed") {
                 // Leave before letting go, so the button does not act.
@@ -142,6 +141,13 @@ Item {
                 verify(!button.pressed)
                 compare(window().visibility, Window.Windowed)
             }
+
+            // Pressing happens with the pointer over the button: pressed must win.
+            compare(seen.hovered, data.state !== "idle")
+            verify(Qt.colorEqual(seen.background, data.background),
+                   "background " + seen.background + " expected " + data.background)
+            verify(Qt.colorEqual(seen.icon, data.icon), "icon " + seen.icon + " expected " + data.icon)
+            verify(Qt.colorEqual(seen.pixel, drawn), "drawn " + seen.pixel + " expected " + drawn)
         }
 
         function test_iconsAreDrawnInTheIconColour() {
