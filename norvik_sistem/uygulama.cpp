@@ -1,6 +1,7 @@
 #include "uygulama.h"
 
 #include "deployment.h"
+#include "device_announcing_middleware.h"
 #include "norvik_core_service.h"
 #include "routes.h"
 
@@ -21,6 +22,7 @@ NorvikServiceSettings uygulamaAyarlari()
     settings.norvikWebSocketUrl = server;
     settings.norvikServerIstekOnEk = QStringLiteral("/fapiv1/" NORVIK_SERVICE_DOMAIN ".");
     settings.connectWebSocket = true;
+    settings.socketMiddleWare = deviceAnnouncingMiddleware;
     settings.systemUiMode = SystemUiMode::immersiveSticky;
     return settings;
 }
