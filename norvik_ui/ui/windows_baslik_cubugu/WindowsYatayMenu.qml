@@ -9,7 +9,7 @@ import Norvik.Ui
 ListView {
     id: menu
 
-    property list<QtObject> menuItems
+    property list<MenuKalem> menuItems
     property real maksGenislik: 550
     // The popup of sub-entries currently open, if any (null otherwise).
     readonly property alias popup: subMenu
