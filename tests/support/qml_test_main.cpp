@@ -10,6 +10,11 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(NORVIK_TEST_NAME, Setup)
+int main(int argc, char **argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, NORVIK_TEST_NAME, QUICK_TEST_SOURCE_DIR, &setup);
+}
 
 #include "qml_test_main.moc"
