@@ -2,6 +2,7 @@
 // its edge cases, the envelope rule, failure-status bodies, transport failures, "fsid".
 #include "http_test_support.h"
 #include "istek_yap.h"
+#include "socketio_fixture.h"
 
 #include <QRegularExpression>
 
@@ -263,6 +264,38 @@ private Q_SLOTS:
         QVERIFY(seen->errors[0].contains(QStringLiteral("socket")));
         QTest::qWait(100);
         QVERIFY(m_server.received().empty());
+    }
+
+    // "fsid" carries the identifier a real Socket.IO server gave the socket, and "null"
+    // again once the socket is disconnected.
+    void fsidIsTheSocketsIdentifier()
+    {
+        norvik::test::SocketIoFixture io;
+        QVERIFY2(io.start(), qPrintable(io.error()));
+        norvik::socketio::ClientOptions options;
+        options.url = io.url();
+        auto *socket = new norvik::socketio::Client(options);
+        norvik::NorvikCoreService::setSocket(socket);
+        auto restore = qScopeGuard([socket] {
+            norvik::NorvikCoreService::setSocket(http_test::idleSocket());
+            socket->disconnect();
+            socket->deleteLater();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(socket->isConnected(), 15000);
+        const auto connection = io.waitFor([](const norvik::test::Json &r) { return r.value("type", "") == "connection"; });
+        QVERIFY(connection.has_value());
+        const QString serverSideId = QString::fromStdString((*connection)["id"].get<std::string>());
+        QCOMPARE(socket->id(), serverSideId);
+
+        auto seen = listenTo(istek_yap(QStringLiteral("Norvik.sistem.giris.yap")));
+        QVERIFY(waitDone(seen));
+        QCOMPARE(QString::fromStdString(m_server.received().back()["headers"]["fsid"]), serverSideId);
+
+        socket->disconnect();
+        QTRY_VERIFY(!socket->isConnected());
+        seen = listenTo(istek_yap(QStringLiteral("Norvik.sistem.giris.yap")));
+        QVERIFY(waitDone(seen));
+        QCOMPARE(QString::fromStdString(m_server.received().back()["headers"]["fsid"]), QStringLiteral("null"));
     }
 
     // Last: it stops the server.
