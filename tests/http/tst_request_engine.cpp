@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(trace.errors[0].errors[0].baslik, std::optional<QString>(QStringLiteral("Meşgul")));
         const QList<double> at = arrivals(path);
         QCOMPARE(at.size(), 3);
-        QVERIFY2(at[1] - at[0] >= 290 && at[2] - at[1] >= 290, qPrintable(QStringLiteral("%1 %2 %3").arg(at[0]).arg(at[1]).arg(at[2])));
+        QVERIFY2(at[1] - at[0] >= 299 && at[2] - at[1] >= 299, qPrintable(QStringLiteral("%1 %2 %3").arg(at[0]).arg(at[1]).arg(at[2])));
 
         // A later success ends the retries.
         m_server.reset();
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(trace.lines, (QStringList{QStringLiteral("start"), QStringLiteral("error"), QStringLiteral("end")}));
         QCOMPARE(trace.errors[0].errors.size(), 1);
         QCOMPARE(attempts.size(), 3);
-        QVERIFY2(attempts[1] - attempts[0] >= 295 && attempts[2] - attempts[1] >= 295,
+        QVERIFY2(attempts[1] - attempts[0] >= 299 && attempts[2] - attempts[1] >= 299,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(attempts[0]).arg(attempts[1]).arg(attempts[2])));
     }
 };

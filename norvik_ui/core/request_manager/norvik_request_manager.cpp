@@ -3,7 +3,6 @@
 #include "server_exchange.h"
 
 #include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -106,7 +105,13 @@ QCoro::Task<> NorvikRequestEngine::start()
             break;
         }
         if (verdict.kind == server::Verdict::Kind::ClientFailure && !verdict.cancelled && attempt < retryCount) {
-            co_await QCoro::sleepFor(retryDelay);
+            // A precise timer: a coarse one may fire up to 5 % early, and the wait is a
+            // promise to the server.
+            QTimer wait;
+            wait.setTimerType(Qt::PreciseTimer);
+            wait.setSingleShot(true);
+            wait.start(retryDelay);
+            co_await qCoro(&wait, &QTimer::timeout);
             if (!self)
                 co_return;
             continue;
