@@ -23,9 +23,8 @@ fi
 
 if ls tests/fuzz/*/run.sh >/dev/null 2>&1; then
   echo "== fuzzing (short bounded runs)"
-  cmake --preset fuzz >/dev/null
   for run in tests/fuzz/*/run.sh; do
-    bash "$run" "$root/build/fuzz" || status=1
+    bash "$run" 20 || status=1
   done
 fi
 
