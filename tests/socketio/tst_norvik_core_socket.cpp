@@ -321,7 +321,16 @@ private slots:
         QCOMPARE(socket->bufferedEmitCount(), 1);
         for (int i = 0; i < socket->options().maxBufferedEmits; ++i)
             socket->emitEvent(QStringLiteral("sessiz.dolgu"), Json::array({i}));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, QCoro::waitFor(announcement));
+        // (QCoro::waitFor would not return on an exception: catch it in a coroutine.)
+        auto outcome = [](QCoro::Task<Json> task) -> QCoro::Task<QString> {
+            try {
+                co_await task;
+                co_return QStringLiteral("completed");
+            } catch (const std::runtime_error &) {
+                co_return QStringLiteral("failed");
+            }
+        };
+        QCOMPARE(QCoro::waitFor(outcome(std::move(announcement))), QStringLiteral("failed"));
     }
 };
 

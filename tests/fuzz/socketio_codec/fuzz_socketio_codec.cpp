@@ -1,0 +1,52 @@
+// libFuzzer target for the Socket.IO packet codec: any frame the network delivers is
+// either refused with a reason or decoded into a packet that survives a re-encoding.
+#include "packet_codec.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace norvik::socketio::codec;
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void checkPacket(std::string_view data)
+{
+    const auto decoded = decodePacket(data);
+    if (const auto *err = std::get_if<DecodeError>(&decoded)) {
+        require(!err->reason.empty());
+        return;
+    }
+    const Packet &packet = std::get<Packet>(decoded);
+    const auto again = decodePacket(encodePacket(packet));
+    const auto *packet2 = std::get_if<Packet>(&again);
+    require(packet2 != nullptr);
+    require(packet2->type == packet.type);
+    require(packet2->nsp == packet.nsp);
+    require(packet2->ackId == packet.ackId);
+    require(packet2->attachments == packet.attachments);
+    require(packet2->data == packet.data);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
+{
+    const std::string_view frame(reinterpret_cast<const char *>(bytes), size);
+    const auto engine = decodeEngine(frame);
+    if (const auto *packet = std::get_if<EnginePacket>(&engine)) {
+        require(encodeEngine(packet->type, packet->data) == frame);
+        if (packet->type == EngineType::Open)
+            (void)decodeOpen(packet->data);
+        if (packet->type == EngineType::Message)
+            checkPacket(packet->data);
+    }
+    checkPacket(frame);
+    return 0;
+}
