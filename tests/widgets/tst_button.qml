@@ -14,6 +14,7 @@ Item {
         when: windowShown
 
         Component { id: plainButton; NorvikButton { text: "Etiket" } }
+        Component { id: ghost; Text { text: "👻😡"; font.pixelSize: 30 } }
         Component {
             id: actionButton
             NorvikButton {
@@ -123,7 +124,8 @@ Item {
             verify(!label.etkin)
             verify(button.etkin)
             mouseMove(label, 10, 5)
-            verify(!findChild(label, "highlight").visible)
+            const none = findChild(label, "highlight")
+            verify(!none || !none.visible)
             mouseClick(label)
             mouseMove(button, 10, 5)
             tryVerify(() => findChild(button, "highlight").visible)
@@ -163,6 +165,24 @@ Item {
                     seq.push(kind)
             }
             compare(seq.join(","), "outline,fill,outline")
+        }
+
+        function test_emojiSurviveOutlinedLabels() {
+            // Stroking a label that holds an emoji must not break colour glyphs for the
+            // texts drawn after it.
+            const b = createTemporaryObject(plainButton, stage, { text: "🚪 Giriş Yap" })
+            waitForRendering(b)
+            const t = createTemporaryObject(ghost, stage, { y: 100 })
+            waitForRendering(t)
+            const img = grabImage(t)
+            let coloured = 0
+            for (let x = 0; x < img.width; ++x)
+                for (let y = 0; y < img.height; ++y) {
+                    const c = img.pixel(x, y)
+                    if (c.a > 0.5 && Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.3)
+                        ++coloured
+                }
+            verify(coloured > 20, "coloured pixels of the emoji: " + coloured)
         }
     }
 }

@@ -21,8 +21,8 @@ NorvikPressable {
     default property alias content: holder.data
 
     readonly property var resolved: NorvikThemes.resolveButton(root.theme, NorvikThemes.current)
-    readonly property bool hovered: hover.hovered
-    readonly property bool down: tap.pressed
+    readonly property bool hovered: reaction.item ? reaction.item.hovered : false
+    readonly property bool down: reaction.item ? reaction.item.down : false
     readonly property bool hasChild: holder.children.length > 0
     readonly property Item contentItem: hasChild ? holder : labelArea
 
@@ -58,15 +58,35 @@ NorvikPressable {
                  : []
     }
 
-    // Hover and press highlight, only for a button with an action.
-    NorvikBox {
-        objectName: "highlight"
+    // Pointer handling and the hover and press highlight exist only for a button with
+    // an action: an action-less button (a label, of which a page may hold thousands)
+    // carries none of it.
+    Loader {
+        id: reaction
         anchors.fill: parent
-        radii: root.resolved.radii
-        visible: root.etkin && (root.hovered || root.down || root.activeFocus)
-        color: {
-            const c = root.resolved.overlayColor
-            return Qt.rgba(c.r, c.g, c.b, root.down ? 0.12 : 0.04)
+        active: root.etkin
+        sourceComponent: Item {
+            readonly property bool hovered: hover.hovered
+            readonly property bool down: tap.pressed
+
+            NorvikBox {
+                objectName: "highlight"
+                anchors.fill: parent
+                radii: root.resolved.radii
+                visible: root.hovered || root.down || root.activeFocus
+                color: {
+                    const c = root.resolved.overlayColor
+                    return Qt.rgba(c.r, c.g, c.b, root.down ? 0.12 : 0.04)
+                }
+            }
+            HoverHandler {
+                id: hover
+                cursorShape: Qt.PointingHandCursor
+            }
+            TapHandler {
+                id: tap
+                onTapped: root.pressed()
+            }
         }
     }
 
@@ -109,17 +129,5 @@ NorvikPressable {
         implicitHeight: childrenRect.height
         width: implicitWidth
         height: implicitHeight
-    }
-
-    HoverHandler {
-        id: hover
-        enabled: root.etkin
-        cursorShape: Qt.PointingHandCursor
-    }
-
-    TapHandler {
-        id: tap
-        enabled: root.etkin
-        onTapped: root.pressed()
     }
 }

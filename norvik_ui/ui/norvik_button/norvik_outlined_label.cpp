@@ -3,6 +3,8 @@
 #include "norvik_box.h"
 
 #include <QGlyphRun>
+#include <QCache>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -50,6 +52,39 @@ Laid layoutText(const QString &text, const QFont &font, double wrapWidth)
         y = QFontMetricsF(font).height();
     out.size = QSizeF(std::ceil(w), std::ceil(y));
     return out;
+}
+
+// Colour fonts (emoji) have no outline to stroke, and asking their engine for glyph
+// paths leaves it unable to draw colour glyphs afterwards, in this label and in
+// every other text of the process. Their glyphs keep only the filled copy.
+bool isColourFont(const QRawFont &raw)
+{
+    static QHash<QString, bool> known;
+    const QString key = raw.familyName() + QLatin1Char('|') + raw.styleName();
+    auto it = known.constFind(key);
+    if (it == known.cend()) {
+        const bool colour = !raw.fontTable("CBLC").isEmpty() || !raw.fontTable("COLR").isEmpty()
+            || !raw.fontTable("sbix").isEmpty();
+        it = known.insert(key, colour);
+    }
+    return *it;
+}
+
+// Glyph outlines are asked of the font engine once per font and glyph: loading an
+// outline runs the font's hinting program, which otherwise dominates drawing a page
+// of labels.
+QPainterPath glyphPath(const QRawFont &raw, quint32 glyph)
+{
+    static QCache<QString, QPainterPath> cache(20000);
+    const QString key = raw.familyName() + QLatin1Char('|') + raw.styleName() + QLatin1Char('|')
+        + QString::number(raw.pixelSize()) + QLatin1Char('|') + QString::number(raw.weight()) + QLatin1Char('|')
+        + QString::number(glyph);
+    if (QPainterPath *p = cache.object(key))
+        return *p;
+    auto *p = new QPainterPath(raw.pathForGlyph(glyph));
+    const QPainterPath copy = *p;
+    cache.insert(key, p);
+    return copy;
 }
 
 } // namespace
@@ -232,10 +267,12 @@ QImage NorvikOutlinedLabel::renderImage(qreal dpr, QPointF *topLeft) const
             const QTextLine line = laid.layout->lineAt(i);
             for (const QGlyphRun &run : line.glyphRuns()) {
                 const QRawFont raw = run.rawFont();
+                if (isColourFont(raw))
+                    continue;
                 const QList<quint32> glyphs = run.glyphIndexes();
                 const QList<QPointF> positions = run.positions();
                 for (qsizetype g = 0; g < glyphs.size(); ++g)
-                    path.addPath(raw.pathForGlyph(glyphs[g]).translated(positions[g] + origins[i]));
+                    path.addPath(glyphPath(raw, glyphs[g]).translated(positions[g] + origins[i]));
             }
         }
         p.strokePath(path, QPen(m_outlineColor, m_outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
