@@ -1,4 +1,11 @@
 import QtQuick
 import Norvik.Sistem
 
-BosSayfa { sinifAdi: "AnaSayfa" }
+// The member home: the kit's logo, turning and swinging in size while shown.
+PanoSablonu {
+    objectName: "AnaSayfa"
+    anaSayfaBicimi: true
+    resim: "qrc:/packages/norvik_ui/assets/core/icons/logo.png"
+    baslik: "Sizin için çalışıyoruz"
+    enGenis: 760
+}

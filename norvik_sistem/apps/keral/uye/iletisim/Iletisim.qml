@@ -1,4 +1,10 @@
 import QtQuick
 import Norvik.Sistem
 
-BosSayfa { sinifAdi: "Iletisim" }
+PanoSablonu {
+    objectName: "Iletisim"
+    resim: "qrc:/assets/keral/iletisim.png"
+    baslik: "İletişim"
+    tekDurum: false
+    enGenis: 760
+}

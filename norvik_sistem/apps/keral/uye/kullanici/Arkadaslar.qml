@@ -1,4 +1,10 @@
 import QtQuick
 import Norvik.Sistem
 
-BosSayfa { sinifAdi: "Arkadaslar" }
+PanoSablonu {
+    objectName: "Arkadaslar"
+    resim: "qrc:/assets/keral/arkadaslar.webp"
+    baslik: "Arkadaşlar"
+    tekDurum: true
+    enGenis: 1200
+}

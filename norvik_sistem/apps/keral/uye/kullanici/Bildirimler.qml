@@ -1,4 +1,10 @@
 import QtQuick
 import Norvik.Sistem
 
-BosSayfa { sinifAdi: "Bildirimler" }
+PanoSablonu {
+    objectName: "Bildirimler"
+    resim: "qrc:/assets/keral/bildirimler.png"
+    baslik: "Bildirimler"
+    tekDurum: true
+    enGenis: 1200
+}

@@ -1,4 +1,10 @@
 import QtQuick
 import Norvik.Sistem
 
-BosSayfa { sinifAdi: "Mesajlar" }
+PanoSablonu {
+    objectName: "Mesajlar"
+    resim: "qrc:/assets/keral/mesajlar.png"
+    baslik: "Mesajlar"
+    tekDurum: true
+    enGenis: 1200
+}

@@ -1,4 +1,10 @@
 import QtQuick
 import Norvik.Sistem
 
-BosSayfa { sinifAdi: "PDKS" }
+PanoSablonu {
+    objectName: "PDKS"
+    resim: "qrc:/assets/keral/pdks.png"
+    baslik: "Personel Takip Sistemi"
+    tekDurum: false
+    enGenis: 1200
+}

@@ -1,4 +1,10 @@
 import QtQuick
 import Norvik.Sistem
 
-BosSayfa { sinifAdi: "Projeler" }
+PanoSablonu {
+    objectName: "Projeler"
+    resim: "qrc:/assets/keral/projeler.png"
+    baslik: "Proje Takip Sistemi"
+    tekDurum: false
+    enGenis: 1200
+}
