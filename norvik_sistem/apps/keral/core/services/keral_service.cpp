@@ -1,0 +1,184 @@
+#include "keral_service.h"
+
+#include "istek_yap.h"
+#include "kullanici_service.h"
+#include "norvik_core_service.h"
+#include "router.h"
+#include "service_registry.h"
+#include "socketio_client.h"
+#include "toast_service.h"
+
+#include <QJsonDocument>
+
+namespace norvik::sistem {
+
+using istek::NorvikErrors;
+using istek::NorvikRequestType;
+using toast::ToastService;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString textOf(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+Json fromVariant(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return nullptr;
+    const QByteArray text = QJsonDocument::fromVariant(QVariantList{value}).toJson(QJsonDocument::Compact);
+    const Json parsed = Json::parse(text.toStdString(), nullptr, false);
+    return parsed.is_array() && !parsed.empty() ? parsed[0] : Json();
+}
+
+ToastService *toasts()
+{
+    ToastService *service = ToastService::instance();
+    service->setWindow(NorvikCoreService::state()->navigatorWindow());
+    return service;
+}
+
+} // namespace
+
+KeralService::KeralService() : m_kullaniciService(registry::put(new KullaniciService)) {}
+
+KeralService *KeralService::create(QQmlEngine *, QJSEngine *)
+{
+    auto *service = registry::put(new KeralService);
+    QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
+    return service;
+}
+
+QVariant KeralService::aktifKullaniciVariant() const
+{
+    return jsonToVariant(m_aktifKullanici);
+}
+
+void KeralService::setAktifKullanici(Json kullanici)
+{
+    m_aktifKullanici = std::move(kullanici);
+    emit aktifKullaniciChanged();
+}
+
+// The device announcement carries the user from now on: a new connection announces the
+// device again, so the server learns the change at once.
+void KeralService::kullaniciyiDuyur(const Json &kimlik)
+{
+    NorvikCoreService::serviceSettings().deviceEventExtras = Json{{"kullanici_kimlik", kimlik}};
+    if (socketio::Client *socket = NorvikCoreService::socket()) {
+        socket->disconnect();
+        socket->connect();
+    }
+}
+
+void KeralService::girisYap(const QString &kullaniciAdi, const QString &parola)
+{
+    NorvikFormData form;
+    form.reqBody = Json{{"kullaniciAdi", kullaniciAdi.toStdString()}, {"parola", parola.toStdString()}};
+    auto stream = istek::istek_yap(QStringLiteral("Norvik.sistem.giris.yap"), std::move(form));
+
+    auto basarisiz = [] {
+        ToastService *t = toasts();
+        t->dismissAll();
+        t->show(ToastService::Error, QStringLiteral("Girilen Bilgileri Kontrol Ediniz."));
+    };
+
+    stream.listen(
+        [this, basarisiz](const istek::NorvikRequestResponse<> &item) {
+            if (item.type != NorvikRequestType::RESPONDED)
+                return;
+            // An answer without a user record is no log-in: opening the member area with
+            // an empty user would only leave a session nobody can see.
+            const Json *sonuc = nullptr;
+            if (item.result && item.result->is_object()) {
+                const auto it = item.result->find("sonuc");
+                if (it != item.result->end() && it->is_object())
+                    sonuc = &*it;
+            }
+            if (!sonuc) {
+                basarisiz();
+                return;
+            }
+            const Json kullanici = *sonuc;
+
+            toasts()->dismissAll();
+            setAktifKullanici(kullanici);
+            kullaniciyiDuyur(kullanici.contains("_id") ? kullanici["_id"] : Json());
+            toasts()->show(ToastService::Success, QStringLiteral("Sn. ") + textOf(kullanici, "isim") + QLatin1Char(' ')
+                                                      + textOf(kullanici, "soyIsim")
+                                                      + QStringLiteral(" Girişiniz Yapıldı."));
+            router::Router::instance()->go(QStringLiteral("/keral/uye/ana-sayfa"));
+        },
+        [basarisiz](const NorvikErrors &) { basarisiz(); });
+}
+
+void KeralService::cikisYap()
+{
+    auto duyur = [] {
+        if (NorvikCoreService::socket()) {
+            QCoro::Task<Json> announcement = NorvikCoreService::ioEmit(Json::object());
+            Q_UNUSED(announcement);
+        }
+    };
+    auto stream = istek::istek_yap(QStringLiteral("Norvik.sistem.cikis.yap"));
+    stream.listen(
+        [this, duyur](const istek::NorvikRequestResponse<> &item) {
+            if (item.type != NorvikRequestType::RESPONDED)
+                return;
+            toasts()->dismissAll();
+            setAktifKullanici(Json());
+            kullaniciyiDuyur(Json());
+            toasts()->show(ToastService::Info, QStringLiteral("Çıkışınız Yapıldı."));
+            router::Router::instance()->go(QStringLiteral("/keral/kisi/ana-sayfa"));
+            duyur();
+        },
+        [duyur](const NorvikErrors &) {
+            toasts()->dismissAll();
+            duyur();
+        });
+}
+
+bool KeralService::superYoneticiMi(const Json &kullanici)
+{
+    if (!kullanici.is_object())
+        return false;
+    const auto it = kullanici.find("yetkiler");
+    if (it == kullanici.end() || !it->is_array())
+        return false;
+    for (const Json &yetki : *it)
+        if (yetki.is_string() && yetki.get<std::string>() == "Süper Yönetici")
+            return true;
+    return false;
+}
+
+QString KeralService::profilResmiAdresiOf(const Json &kullanici)
+{
+    QString id = QStringLiteral("null");
+    if (kullanici.is_object()) {
+        const auto it = kullanici.find("_id");
+        if (it != kullanici.end() && !it->is_null())
+            id = it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+    }
+    const NorvikServiceSettings &settings = NorvikCoreService::serviceSettings();
+    // The id travels in the path: escape what would end or split it.
+    return settings.norvikServerUrl + settings.norvikServerIstekOnEk + QStringLiteral("Norvik.sistem.kullanici.")
+         + QString::fromUtf8(QUrl::toPercentEncoding(id)) + QStringLiteral(".profilResmi?boyut=128x?&t=0.8143431303498987");
+}
+
+bool KeralService::superYoneticiMi(const QVariant &kullanici) const
+{
+    return superYoneticiMi(fromVariant(kullanici));
+}
+
+QString KeralService::profilResmiAdresiOf(const QVariant &kullanici) const
+{
+    return profilResmiAdresiOf(fromVariant(kullanici));
+}
+
+} // namespace norvik::sistem

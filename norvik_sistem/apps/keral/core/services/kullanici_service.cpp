@@ -1,0 +1,89 @@
+#include "kullanici_service.h"
+
+#include "service_registry.h"
+
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace norvik::sistem {
+
+using request_manager::NorvikRequestResponse;
+
+QVariant jsonToVariant(const nlohmann::ordered_json &value)
+{
+    if (value.is_null())
+        return {};
+    // Wrapped in an array so that scalars come through as well.
+    const std::string text = nlohmann::ordered_json::array({value}).dump();
+    const QVariantList list = QJsonDocument::fromJson(QByteArray::fromStdString(text)).toVariant().toList();
+    return list.isEmpty() ? QVariant() : list.first();
+}
+
+KullaniciService *KullaniciService::create(QQmlEngine *, QJSEngine *)
+{
+    auto *service = registry::put(new KullaniciService);
+    QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
+    return service;
+}
+
+KullaniciService::Engine *KullaniciService::buildEngine(const QString &path)
+{
+    auto *engine = new Engine(path, Json{{"x", 1}}, this);
+    engine->onStart.append([](Engine &e) { e.setBusy(true); });
+    // Pages read busy to refuse a second submission; it stays on a moment after the end.
+    engine->onEnd.append([](Engine &e) {
+        QTimer::singleShot(1000, &e, [&e] { e.setBusy(false); });
+    });
+    return engine;
+}
+
+void KullaniciService::onInit()
+{
+    if (m_listeIstek)
+        return;
+    m_listeIstek = buildEngine(QStringLiteral("/keral/admin/kullanicilar/liste"));
+    m_listeIstek->onResponse.append([this](Engine &, NorvikRequestResponse &response) {
+        if (!response.result || !response.result->is_array())
+            throw std::runtime_error("the user list is not a JSON array"); // fails the run
+        m_kullanicilar = *response.result;
+        emit kullanicilarChanged();
+    });
+
+    m_toplamlarIstek = buildEngine(QStringLiteral("/keral/admin/kullanicilar/toplamlar"));
+    m_toplamlarIstek->onResponse.append([this](Engine &, NorvikRequestResponse &response) {
+        // Taken whatever it holds; readers show 0 for whatever it lacks.
+        m_toplamlar = response.result ? *response.result : Json();
+        emit toplamlarChanged();
+    });
+
+    m_ekleIstek = buildEngine(QStringLiteral("/keral/admin/kullanicilar/ekle"));
+}
+
+void KullaniciService::kullanicilariAl()
+{
+    if (m_listeIstek)
+        m_listeIstek->startWithQueue(10, QStringLiteral("kullanicilarListe"));
+}
+
+void KullaniciService::toplamlariAl()
+{
+    if (!m_toplamlarIstek)
+        return;
+    // Not awaited: the run reports through the callbacks.
+    QCoro::Task<> run = m_toplamlarIstek->start();
+    Q_UNUSED(run);
+}
+
+QVariant KullaniciService::toplamlarVariant() const
+{
+    return jsonToVariant(m_toplamlar);
+}
+
+QVariantList KullaniciService::kullanicilarVariant() const
+{
+    return jsonToVariant(m_kullanicilar).toList();
+}
+
+} // namespace norvik::sistem

@@ -1,0 +1,71 @@
+#pragma once
+// The user service: the administrator area's three server requests and their latest
+// results.
+
+#include "norvik_request_manager.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariant>
+#include <qqmlregistration.h>
+
+#include <nlohmann/json.hpp>
+
+namespace norvik::sistem {
+
+class KullaniciService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariant toplamlar READ toplamlarVariant NOTIFY toplamlarChanged)
+    Q_PROPERTY(QVariantList kullanicilar READ kullanicilarVariant NOTIFY kullanicilarChanged)
+    Q_PROPERTY(norvik::request_manager::NorvikRequestEngine *listeIstek READ listeIstek CONSTANT)
+    Q_PROPERTY(norvik::request_manager::NorvikRequestEngine *toplamlarIstek READ toplamlarIstek CONSTANT)
+    Q_PROPERTY(norvik::request_manager::NorvikRequestEngine *ekleIstek READ ekleIstek CONSTANT)
+public:
+    using Json = nlohmann::ordered_json;
+    using Engine = request_manager::NorvikRequestEngine;
+
+    KullaniciService() = default;
+    // The registry's instance (registering one on first use).
+    static KullaniciService *create(QQmlEngine *, QJSEngine *);
+
+    // The start hook: builds the engines. Run once by the registry.
+    void onInit();
+
+    Q_INVOKABLE void kullanicilariAl();
+    Q_INVOKABLE void toplamlariAl();
+
+    [[nodiscard]] const Json &toplamlar() const { return m_toplamlar; }
+    [[nodiscard]] const Json &kullanicilar() const { return m_kullanicilar; }
+    [[nodiscard]] QVariant toplamlarVariant() const;
+    [[nodiscard]] QVariantList kullanicilarVariant() const;
+
+    // Null until onInit() has run.
+    [[nodiscard]] Engine *listeIstek() const { return m_listeIstek; }
+    [[nodiscard]] Engine *toplamlarIstek() const { return m_toplamlarIstek; }
+    [[nodiscard]] Engine *ekleIstek() const { return m_ekleIstek; }
+
+Q_SIGNALS:
+    void toplamlarChanged();
+    void kullanicilarChanged();
+
+private:
+    Engine *buildEngine(const QString &path);
+
+    Json m_toplamlar = Json{{"kullanici", 0},
+                            {"aktif_kullanici", 0},
+                            {"deaktif_kullanici", 0},
+                            {"sistem_kullanici", 0},
+                            {"soket_sayisi", 0}};
+    Json m_kullanicilar = Json::array();
+    Engine *m_listeIstek = nullptr;
+    Engine *m_toplamlarIstek = nullptr;
+    Engine *m_ekleIstek = nullptr;
+};
+
+// JSON to what QML reads (objects as maps, arrays as lists, null as an empty variant).
+[[nodiscard]] QVariant jsonToVariant(const nlohmann::ordered_json &value);
+
+} // namespace norvik::sistem

@@ -1,0 +1,90 @@
+import QtQuick
+import Norvik.Toast
+
+// Drawn in the window's content item, above everything; only the toasts take input.
+Item {
+    id: host
+    objectName: "ToastHost"
+    anchors.fill: parent
+
+    Column {
+        id: stack
+        objectName: "ToastStack"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 32
+        anchors.rightMargin: 20
+        spacing: 8
+
+        Repeater {
+            model: Toasts.toasts
+            delegate: Rectangle {
+                id: toast
+                required property var modelData
+                objectName: "Toast"
+                property string title: modelData.title
+                width: Math.min(360, Math.max(220, row.implicitWidth + 20))
+                height: Math.max(44, row.implicitHeight + 16)
+                radius: 4
+                color: modelData.color
+
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: modelData.title
+
+                Row {
+                    id: row
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    spacing: 8
+                    Text {
+                        objectName: "ToastIcon"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: toast.modelData.icon
+                        font.family: "Material Icons"
+                        font.pixelSize: 22
+                        color: "white"
+                    }
+                    Text {
+                        objectName: "ToastTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, 360 - 20 - 22 - 8 - 8 - 28)
+                        text: toast.modelData.title
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.pixelSize: 13
+                    }
+                }
+
+                Rectangle {
+                    id: close
+                    objectName: "ToastClose"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22
+                    height: 22
+                    radius: 11
+                    color: closeArea.containsMouse ? Qt.rgba(1, 1, 1, 0.25) : "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Kapat")
+                    Accessible.onPressAction: Toasts.dismiss(toast.modelData.id)
+                    Text {
+                        anchors.centerIn: parent
+                        text: "\ue5cd"
+                        font.family: "Material Icons"
+                        font.pixelSize: 16
+                        color: "white"
+                    }
+                    MouseArea {
+                        id: closeArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: Toasts.dismiss(toast.modelData.id)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,288 @@
+// Log-in and log-out against the development server: outcome, toasts, the device
+// announcement the server stored, the last answer deciding, a failed log-out; the
+// super-administrator test and the profile picture address.
+#include "device_announcing_middleware.h"
+#include "keral_service.h"
+#include "kullanici_service.h"
+#include "norvik_core_service.h"
+#include "norvik_core_steps.h"
+#include "router.h"
+#include "routes.h"
+#include "service_registry.h"
+#include "shared_http_client.h"
+#include "toast_service.h"
+#include "trusted_authority.h"
+
+#include <QCoro/QCoroTask>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using norvik::NorvikCoreService;
+using norvik::sistem::KeralService;
+using norvik::toast::ToastService;
+using Json = nlohmann::ordered_json;
+
+namespace {
+constexpr int kWait = 20000;
+
+QString readLine(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+} // namespace
+
+class TstKeralService : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_data;
+    QProcess m_server;
+    QString m_url;
+    KeralService *m_service = nullptr;
+
+    QString parola(const QString &user) const
+    {
+        if (user == QLatin1String("admin"))
+            return readLine(m_data.filePath(QStringLiteral("admin-password.txt")));
+        // "name password" or "name: password" lines.
+        const QStringList lines = readLine(m_data.filePath(QStringLiteral("demo-passwords.txt"))).split('\n');
+        for (const QString &line : lines) {
+            const QStringList parts = line.split(QRegularExpression(QStringLiteral("[\\s:=]+")), Qt::SkipEmptyParts);
+            if (parts.size() >= 2 && parts[0] == user)
+                return parts.last();
+        }
+        return {};
+    }
+
+    // The user the server stored for this device's last announcement ("" for null).
+    QString storedUser() const
+    {
+        const QString deviceId = QSettings().value(QStringLiteral("device_id")).toString();
+        QProcess node;
+        node.setWorkingDirectory(QStringLiteral(NORVIK_SOURCE_DIR "/dev_server"));
+        node.start(QStringLiteral("node"),
+                   {QStringLiteral("-e"),
+                    QStringLiteral("const D=require('better-sqlite3');const db=new D(process.argv[1],{readonly:true});"
+                                   "const r=db.prepare('SELECT kullanici_kimlik k FROM cihazlar WHERE cihaz_kimlik=?')"
+                                   ".get(process.argv[2]);process.stdout.write(r?String(r.k??''):'<none>')"),
+                    m_data.filePath(QStringLiteral("norvik.sqlite")), deviceId});
+        node.waitForFinished(10000);
+        return QString::fromUtf8(node.readAllStandardOutput());
+    }
+
+    QStringList toastTitles(ToastService::Kind kind) const
+    {
+        QStringList out;
+        for (const QVariant &t : ToastService::instance()->toasts())
+            if (t.toMap().value(QStringLiteral("kind")).toInt() == kind)
+                out << t.toMap().value(QStringLiteral("title")).toString();
+        return out;
+    }
+
+    static QString id(const Json &user)
+    {
+        return user.is_object() && user.contains("_id") ? QString::fromStdString(user["_id"].get<std::string>()) : QString();
+    }
+
+    bool logIn(const QString &user)
+    {
+        QSignalSpy changed(m_service, &KeralService::aktifKullaniciChanged);
+        m_service->girisYap(user, parola(user));
+        return changed.wait(kWait);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid() && m_data.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_keral_service"));
+        QVERIFY(norvik::tls::installTrustedAuthority());
+
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start(QStringLiteral("node"),
+                       {QStringLiteral(NORVIK_SOURCE_DIR "/dev_server/src/main.js"), QStringLiteral("--port"),
+                        QStringLiteral("0"), QStringLiteral("--data"), m_data.path(), QStringLiteral("--demo-users"),
+                        QStringLiteral("--cert"), QStringLiteral(NORVIK_SOURCE_DIR "/.dev-certs/server.pem"),
+                        QStringLiteral("--key"), QStringLiteral(NORVIK_SOURCE_DIR "/.dev-certs/server.key")});
+        QVERIFY(m_server.waitForStarted());
+        const QRegularExpression listening(QStringLiteral("listening on (https://\\S+)"));
+        QString out;
+        QVERIFY(QTest::qWaitFor([&] {
+            out += QString::fromUtf8(m_server.readAllStandardOutput());
+            return listening.match(out).hasMatch();
+        }, 60000));
+        m_url = listening.match(out).captured(1);
+
+        norvik::NorvikServiceSettings settings;
+        settings.appSettings.uygulamaIsmi = QStringLiteral("Norvik Keral");
+        settings.norvikServerUrl = m_url;
+        settings.norvikWebSocketUrl = m_url;
+        settings.norvikServerIstekOnEk = QStringLiteral("/fapiv1/keral.");
+        settings.connectWebSocket = true;
+        settings.socketMiddleWare = norvik::deviceAnnouncingMiddleware;
+        NorvikCoreService::setServiceSettings(std::move(settings));
+        norvik::detail::httpIstemcisiKur();
+        QCoro::waitFor(norvik::detail::cerezDeposuKur());
+        QCoro::waitFor(norvik::detail::soketAc());
+        QTRY_VERIFY_WITH_TIMEOUT(NorvikCoreService::state()->wsBagli(), kWait);
+
+        norvik::router::RouterConfig config;
+        config.routes = norvik::sistem::routes();
+        config.initialLocation = QStringLiteral("/keral/kisi/ana-sayfa");
+        norvik::router::Router::instance()->configure(std::move(config));
+
+        m_service = KeralService::create(nullptr, nullptr);
+        QVERIFY(m_service);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000)) {
+                m_server.kill();
+                m_server.waitForFinished(5000);
+            }
+        }
+    }
+
+    // The first instance stays; the second is dropped unstarted, and KeralService brought
+    // its user service with built engines.
+    void registryKeepsTheFirstInstance()
+    {
+        QCOMPARE(norvik::registry::put(new KeralService), m_service);
+        QCOMPARE(KeralService::create(nullptr, nullptr), m_service);
+        auto *users = m_service->kullaniciService();
+        QVERIFY(users);
+        QCOMPARE(norvik::registry::find<norvik::sistem::KullaniciService>(), users);
+        QVERIFY(users->listeIstek() && users->toplamlarIstek() && users->ekleIstek());
+        QCOMPARE(users->listeIstek()->path, QStringLiteral("/keral/admin/kullanicilar/liste"));
+        QCOMPARE(QString::fromStdString(users->toplamlar().dump()),
+                 QStringLiteral(R"({"kullanici":0,"aktif_kullanici":0,"deaktif_kullanici":0,"sistem_kullanici":0,"soket_sayisi":0})"));
+    }
+
+    void failedLogInChangesNothing()
+    {
+        auto *toasts = ToastService::instance();
+        toasts->show(ToastService::Info, QStringLiteral("önceki"));
+        m_service->girisYap(QStringLiteral("admin"), QStringLiteral("yanlış-parola"));
+        QTRY_COMPARE_WITH_TIMEOUT(toastTitles(ToastService::Error), QStringList{QStringLiteral("Girilen Bilgileri Kontrol Ediniz.")}, kWait);
+        QCOMPARE(toasts->toasts().size(), 1); // the earlier toast was dismissed
+        QVERIFY(m_service->aktifKullanici().is_null());
+        QVERIFY(!NorvikCoreService::serviceSettings().deviceEventExtras.contains("kullanici_kimlik"));
+        QCOMPARE(norvik::router::Router::instance()->currentPath(), QStringLiteral("/keral/kisi/ana-sayfa"));
+    }
+
+    // Log-in then log-out: the record, the toast, the page, and what the server stored
+    // from the announcements that followed.
+    void logInThenLogOut()
+    {
+        QVERIFY(logIn(QStringLiteral("admin")));
+        const Json user = m_service->aktifKullanici();
+        QVERIFY(!id(user).isEmpty());
+        QVERIFY(m_service->superYonetici());
+        QCOMPARE(toastTitles(ToastService::Success),
+                 QStringList{QStringLiteral("Sn. ") + QString::fromStdString(user["isim"].get<std::string>()) + ' '
+                             + QString::fromStdString(user["soyIsim"].get<std::string>()) + QStringLiteral(" Girişiniz Yapıldı.")});
+        QCOMPARE(ToastService::instance()->toasts().size(), 1);
+        QCOMPARE(norvik::router::Router::instance()->currentPath(), QStringLiteral("/keral/uye/ana-sayfa"));
+        QCOMPARE(QString::fromStdString(NorvikCoreService::serviceSettings().deviceEventExtras.dump()),
+                 QStringLiteral("{\"kullanici_kimlik\":\"") + id(user) + QStringLiteral("\"}"));
+        QTRY_COMPARE_WITH_TIMEOUT(storedUser(), id(user), kWait);
+
+        QSignalSpy changed(m_service, &KeralService::aktifKullaniciChanged);
+        m_service->cikisYap();
+        QVERIFY(changed.wait(kWait));
+        QVERIFY(m_service->aktifKullanici().is_null());
+        QCOMPARE(ToastService::instance()->toasts().size(), 1);
+        QCOMPARE(toastTitles(ToastService::Info), QStringList{QStringLiteral("Çıkışınız Yapıldı.")});
+        QCOMPARE(norvik::router::Router::instance()->currentPath(), QStringLiteral("/keral/kisi/ana-sayfa"));
+        QCOMPARE(QString::fromStdString(NorvikCoreService::serviceSettings().deviceEventExtras.dump()),
+                 QStringLiteral(R"({"kullanici_kimlik":null})"));
+        QTRY_COMPARE_WITH_TIMEOUT(storedUser(), QString(), kWait);
+    }
+
+    // Two log-ins started together: each answer is handled, the one handled last decides
+    // the user, and only its toast is left.
+    void lastAnswerWins()
+    {
+        QVERIFY(!parola(QStringLiteral("ayse.demir")).isEmpty());
+        QList<QString> seen;
+        auto c = connect(m_service, &KeralService::aktifKullaniciChanged, this,
+                         [&] { seen << id(m_service->aktifKullanici()); });
+        m_service->girisYap(QStringLiteral("admin"), parola(QStringLiteral("admin")));
+        m_service->girisYap(QStringLiteral("ayse.demir"), parola(QStringLiteral("ayse.demir")));
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, kWait);
+        disconnect(c);
+        QVERIFY(seen[0] != seen[1]);
+        QCOMPARE(id(m_service->aktifKullanici()), seen.last());
+        const Json user = m_service->aktifKullanici();
+        QCOMPARE(toastTitles(ToastService::Success),
+                 QStringList{QStringLiteral("Sn. ") + QString::fromStdString(user["isim"].get<std::string>()) + ' '
+                             + QString::fromStdString(user["soyIsim"].get<std::string>()) + QStringLiteral(" Girişiniz Yapıldı.")});
+        QTRY_COMPARE_WITH_TIMEOUT(storedUser(), seen.last(), kWait);
+    }
+
+    void superYonetici_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("the right alone") << R"({"yetkiler":["Süper Yönetici"]})" << true;
+        QTest::newRow("among others") << R"({"yetkiler":["Üye", "Süper Yönetici"]})" << true;
+        QTest::newRow("lower case") << R"({"yetkiler":["süper yönetici"]})" << false;
+        QTest::newRow("plain text, not a list") << R"({"yetkiler":"Süper Yönetici"})" << false;
+        QTest::newRow("no yetkiler") << R"({"isim":"A"})" << false;
+        QTest::newRow("not a text element") << R"({"yetkiler":[1, null, {"a":"Süper Yönetici"}]})" << false;
+        QTest::newRow("nobody") << "null" << false;
+    }
+    void superYonetici()
+    {
+        QFETCH(QString, record);
+        QFETCH(bool, passes);
+        QCOMPARE(KeralService::superYoneticiMi(Json::parse(record.toStdString())), passes);
+    }
+
+    void profilResmiAdresi()
+    {
+        const QString tail = QStringLiteral(".profilResmi?boyut=128x?&t=0.8143431303498987");
+        const QString head = m_url + QStringLiteral("/fapiv1/keral.Norvik.sistem.kullanici.");
+        QCOMPARE(KeralService::profilResmiAdresiOf(Json{{"_id", "0123456789abcdef01234567"}}),
+                 head + QStringLiteral("0123456789abcdef01234567") + tail);
+        QCOMPARE(KeralService::profilResmiAdresiOf(Json()), head + QStringLiteral("null") + tail);
+        QCOMPARE(KeralService::profilResmiAdresiOf(Json{{"isim", "A"}}), head + QStringLiteral("null") + tail);
+    }
+
+    // Last: stops the server. A log-out that cannot reach it keeps the user and the page
+    // and shows no toast.
+    void failedLogOutKeepsTheUser()
+    {
+        if (m_service->aktifKullanici().is_null())
+            QVERIFY(logIn(QStringLiteral("admin")));
+        const Json user = m_service->aktifKullanici();
+        const QString path = norvik::router::Router::instance()->currentPath();
+        m_server.kill(); // a sudden loss, not an orderly stop
+        QVERIFY(m_server.waitForFinished(10000));
+
+        ToastService::instance()->show(ToastService::Info, QStringLiteral("önceki"));
+        QSignalSpy toastsChanged(ToastService::instance(), &ToastService::toastsChanged);
+        m_service->cikisYap();
+        QVERIFY(toastsChanged.wait(kWait)); // the dismissal
+        QTest::qWait(200);
+        QVERIFY(ToastService::instance()->toasts().isEmpty());
+        QCOMPARE(m_service->aktifKullanici().dump(), user.dump());
+        QCOMPARE(norvik::router::Router::instance()->currentPath(), path);
+    }
+};
+
+QTEST_MAIN(TstKeralService)
+#include "tst_keral_service.moc"
