@@ -7,6 +7,29 @@ Item {
     objectName: "ToastHost"
     anchors.fill: parent
 
+    // Kept in step with the service by id, so a toast keeps its item while others come
+    // and go instead of every item being rebuilt on each change.
+    ListModel { id: shown }
+    function sync() {
+        const live = Toasts.toasts
+        const ids = live.map(t => t.id)
+        for (let i = shown.count - 1; i >= 0; --i)
+            if (ids.indexOf(shown.get(i).toastId) < 0)
+                shown.remove(i)
+        for (const t of live) {
+            let known = false
+            for (let i = 0; i < shown.count; ++i)
+                known = known || shown.get(i).toastId === t.id
+            if (!known)
+                shown.append({ toastId: t.id, title: t.title, toastColor: String(t.color), icon: t.icon })
+        }
+    }
+    Connections {
+        target: Toasts
+        function onToastsChanged() { host.sync() }
+    }
+    Component.onCompleted: sync()
+
     Column {
         id: stack
         objectName: "ToastStack"
@@ -14,22 +37,27 @@ Item {
         anchors.right: parent.right
         anchors.topMargin: 32
         anchors.rightMargin: 20
+        // A fixed width: each toast lines up on the right edge, whatever its own width.
+        width: 360
         spacing: 8
 
         Repeater {
-            model: Toasts.toasts
+            model: shown
             delegate: Rectangle {
                 id: toast
-                required property var modelData
+                required property int toastId
+                required property string title
+                required property string toastColor
+                required property string icon
                 objectName: "Toast"
-                property string title: modelData.title
+                x: stack.width - width
                 width: Math.min(360, Math.max(220, row.implicitWidth + 20))
                 height: Math.max(44, row.implicitHeight + 16)
                 radius: 4
-                color: modelData.color
+                color: toastColor
 
                 Accessible.role: Accessible.AlertMessage
-                Accessible.name: modelData.title
+                Accessible.name: title
 
                 Row {
                     id: row
@@ -40,7 +68,7 @@ Item {
                     Text {
                         objectName: "ToastIcon"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: toast.modelData.icon
+                        text: toast.icon
                         font.family: "Material Icons"
                         font.pixelSize: 22
                         color: "white"
@@ -49,7 +77,7 @@ Item {
                         objectName: "ToastTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, 360 - 20 - 22 - 8 - 8 - 28)
-                        text: toast.modelData.title
+                        text: toast.title
                         wrapMode: Text.Wrap
                         color: "white"
                         font.pixelSize: 13
@@ -68,7 +96,7 @@ Item {
                     color: closeArea.containsMouse ? Qt.rgba(1, 1, 1, 0.25) : "transparent"
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Kapat")
-                    Accessible.onPressAction: Toasts.dismiss(toast.modelData.id)
+                    Accessible.onPressAction: Toasts.dismiss(toast.toastId)
                     Text {
                         anchors.centerIn: parent
                         text: "\ue5cd"
@@ -79,9 +107,32 @@ Item {
                     MouseArea {
                         id: closeArea
                         anchors.fill: parent
+
+    // Kept in step with the service by id, so a toast keeps its item while others come
+    // and go instead of every item being rebuilt on each change.
+    ListModel { id: shown }
+    function sync() {
+        const live = Toasts.toasts
+        const ids = live.map(t => t.id)
+        for (let i = shown.count - 1; i >= 0; --i)
+            if (ids.indexOf(shown.get(i).toastId) < 0)
+                shown.remove(i)
+        for (const t of live) {
+            let known = false
+            for (let i = 0; i < shown.count; ++i)
+                known = known || shown.get(i).toastId === t.id
+            if (!known)
+                shown.append({ toastId: t.id, title: t.title, toastColor: String(t.color), icon: t.icon })
+        }
+    }
+    Connections {
+        target: Toasts
+        function onToastsChanged() { host.sync() }
+    }
+    Component.onCompleted: sync()
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: Toasts.dismiss(toast.modelData.id)
+                        onClicked: Toasts.dismiss(toast.toastId)
                     }
                 }
             }

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import Norvik.Toast
+
+Item {
+    Window {
+        id: win
+        width: 800
+        height: 600
+        visible: true
+        // A page that navigation replaces; toasts must not live inside it.
+        Item { id: page; anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "ToastHost"
+        when: windowShown
+
+        function initTestCase() { Toasts.setWindow(win) }
+        function cleanup() { Toasts.dismissAll() }
+
+        function toastItems() {
+            const stack = findChild(win.contentItem, "ToastStack")
+            verify(stack, "the host is in the window's content item")
+            const out = []
+            for (let i = 0; i < stack.children.length; ++i)
+                if (stack.children[i].objectName === "Toast")
+                    out.push(stack.children[i])
+            return out
+        }
+
+        function test_placementColoursAndStacking() {
+            Toasts.show(Toasts.Success, "Tamam")
+            Toasts.show(Toasts.Error, "Hata")
+            Toasts.show(Toasts.Info, "Bilgi")
+            tryCompare(toastItems(), "length", 3)
+            waitForRendering(win.contentItem)
+            const items = toastItems()
+            const expected = ["#32bc32", "#ff3a30", "#47afff"]
+            for (let i = 0; i < 3; ++i) {
+                compare(String(items[i].color), expected[i])
+                compare(items[i].radius, 4)
+                verify(findChild(items[i], "ToastClose").visible, "the close button is always shown")
+            }
+            // Top-right: 32 from the top, 20 from the right, each below the one before.
+            const first = items[0].mapToItem(win.contentItem, 0, 0)
+            compare(first.y, 32)
+            compare(first.x + items[0].width, win.width - 20)
+            for (let i = 1; i < 3; ++i) {
+                const prev = items[i - 1].mapToItem(win.contentItem, 0, 0)
+                const cur = items[i].mapToItem(win.contentItem, 0, 0)
+                verify(cur.y >= prev.y + items[i - 1].height, "toast " + i + " overlaps the one above")
+                compare(cur.x + items[i].width, win.width - 20)
+            }
+            // Not a child of the page, so replacing the page keeps them.
+            verify(findChild(page, "ToastStack") === null)
+        }
+
+        function test_closeButtonAndDismissAll() {
+            Toasts.show(Toasts.Info, "bir")
+            Toasts.show(Toasts.Info, "iki")
+            tryCompare(toastItems(), "length", 2)
+            waitForRendering(win.contentItem)
+            const close = findChild(toastItems()[0], "ToastClose")
+            mouseClick(close)
+            tryCompare(toastItems(), "length", 1)
+            compare(Toasts.toasts[0].title, "iki")
+            Toasts.show(Toasts.Error, "üç")
+            Toasts.dismissAll()
+            tryCompare(toastItems(), "length", 0)
+        }
+
+        function test_closesByItself() {
+            Toasts.show(Toasts.Success, "kendiliğinden")
+            tryCompare(toastItems(), "length", 1)
+            wait(3000)
+            compare(toastItems().length, 1, "still shown before 4 s")
+            tryCompare(Toasts.toasts, "length", 0, 3000)
+            compare(toastItems().length, 0)
+        }
+    }
+}
