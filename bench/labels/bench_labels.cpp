@@ -5,6 +5,15 @@
 //   bench_labels [N ...]      prints a table (default N = 1000 and 5000)
 // Backend: the software scene graph, offscreen (the one the tests use); set
 // QT_QUICK_BACKEND / QT_QPA_PLATFORM to measure another.
+//
+// Figures (Debug build, same machine and load, median of 3; create ms / first frame ms / RSS +MiB):
+//   N = 1000   text  20.7 / 41.5 / 10.9   label 17.1 / 135.2 / 21.6
+//              button, look resolved per instance in QML bindings:  276.6 / 404.9 / 51.9
+//              button, look resolved once per theme in C++:          64.6 / 215.4 / 29.8
+//   N = 5000   text  61.6 / 94.5 / 37.7   label 88.1 / 534.3 / 95.7
+//              button, bindings:  1422.3 / 1952.6 / 247.2
+//              button, C++:        296.7 /  966.4 / 136.9
+// The frame time and memory above the text are the label's own picture per label.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>

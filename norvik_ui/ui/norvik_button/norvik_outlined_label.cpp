@@ -186,6 +186,35 @@ void NorvikOutlinedLabel::setTextAlign(const QString &a)
     Q_EMIT styleChanged();
 }
 
+void NorvikOutlinedLabel::setAll(const QString &text, const QColor &color, const QColor &outlineColor,
+                                 qreal outlineWidth, qreal fontSize, int fontWeight,
+                                 const QList<theme::TextShadow> &shadows, const QString &textAlign)
+{
+    outlineWidth = std::isfinite(outlineWidth) ? std::max<qreal>(0, outlineWidth) : 0;
+    fontSize = std::isfinite(fontSize) ? std::clamp<qreal>(fontSize, 1, 1000) : 16;
+    const bool textDiffers = text != m_text;
+    const bool fontDiffers = fontSize != m_fontSize || fontWeight != m_fontWeight;
+    const bool styleDiffers = fontDiffers || color != m_color || outlineColor != m_outlineColor
+        || outlineWidth != m_outlineWidth || shadows != m_shadows || textAlign != m_textAlign;
+    if (!textDiffers && !styleDiffers)
+        return;
+    m_text = text;
+    m_color = color;
+    m_outlineColor = outlineColor;
+    m_outlineWidth = outlineWidth;
+    m_fontSize = fontSize;
+    m_fontWeight = fontWeight;
+    m_shadows = shadows;
+    m_textAlign = textAlign;
+    if (textDiffers || fontDiffers)
+        relayout();
+    changed();
+    if (textDiffers)
+        Q_EMIT textChanged();
+    if (styleDiffers)
+        Q_EMIT styleChanged();
+}
+
 void NorvikOutlinedLabel::relayout()
 {
     m_natural = layoutText(m_text, font(), 0).size;

@@ -51,6 +51,11 @@ public:
     [[nodiscard]] QString textAlign() const { return m_textAlign; }
     void setTextAlign(const QString &a);
 
+    // Sets the text and the whole look at once, laying the text out only once (the
+    // button sets every value of its label together).
+    void setAll(const QString &text, const QColor &color, const QColor &outlineColor, qreal outlineWidth,
+                qreal fontSize, int fontWeight, const QList<theme::TextShadow> &shadows, const QString &textAlign);
+
     [[nodiscard]] QFont font() const;
     // The picture the label shows, in device pixels at `dpr`, with the margin that
     // holds the outline and the shadows; for tests and tools.

@@ -24,6 +24,7 @@ void NorvikThemes::setCurrent(const NorvikThemeData &theme)
     if (theme == m_current)
         return;
     m_current = theme;
+    m_buttons.clear();
     Q_EMIT currentChanged();
 }
 
@@ -69,6 +70,22 @@ NorvikThemeData NorvikThemes::ambientOr(const QVariant &ambient) const
 QVariantMap NorvikThemes::resolveButton(const QVariant &theme, const QVariant &ambient) const
 {
     return theme::toMap(theme::resolveButton(given<NorvikButtonTheme>(theme), ambientOr(ambient)));
+}
+
+std::shared_ptr<const theme::ResolvedButton> NorvikThemes::cachedButton(const QVariant &raw)
+{
+    const std::optional<NorvikButtonTheme> b = given<NorvikButtonTheme>(raw);
+    for (const CachedButton &c : std::as_const(m_buttons)) {
+        if (c.theme == b)
+            return c.resolved;
+    }
+    // Pages use a handful of button themes; a bound keeps a page that makes themes
+    // on the fly from growing the list.
+    if (m_buttons.size() >= 64)
+        m_buttons.removeFirst();
+    auto resolved = std::make_shared<const theme::ResolvedButton>(theme::resolveButton(b, m_current));
+    m_buttons.append({b, resolved});
+    return resolved;
 }
 
 QVariantMap NorvikThemes::resolveCard(const QVariant &theme, const QVariant &ambient) const

@@ -45,7 +45,13 @@
 #include <QQmlEngine>
 #include <qqmlintegration.h>
 
+#include <memory>
+
 namespace norvik {
+
+namespace theme {
+struct ResolvedButton;
+}
 
 class NorvikThemes : public QObject
 {
@@ -76,6 +82,11 @@ public:
     Q_INVOKABLE QVariantMap resolveCard(const QVariant &theme, const QVariant &ambient = {}) const;
     Q_INVOKABLE QVariantMap resolveOvalResim(const QVariant &theme, const QVariant &ambient = {}) const;
 
+    // What resolveButton(theme) gives under the current theme, for the button's C++ side:
+    // buttons with equal themes share one result, made once and dropped when the
+    // current theme changes.
+    [[nodiscard]] std::shared_ptr<const theme::ResolvedButton> cachedButton(const QVariant &theme);
+
     // A widget's `theme` property as the extension T: the value type itself, a plain
     // object of its fields, or nothing (undefined, null, or anything else).
     template <class T>
@@ -89,6 +100,12 @@ private:
     [[nodiscard]] NorvikThemeData ambientOr(const QVariant &ambient) const;
 
     NorvikThemeData m_current;
+    struct CachedButton
+    {
+        std::optional<NorvikButtonTheme> theme;
+        std::shared_ptr<const theme::ResolvedButton> resolved;
+    };
+    QList<CachedButton> m_buttons;
 };
 
 template <class T>
