@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -37,6 +38,7 @@ long maxRssKb()
 
 int runOurClient(const QUrl &url, int events)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("norvik.socket.info=false"));
     if (!norvik::tls::installTrustedAuthority()) {
         std::fprintf(stderr, "bench: the trusted authority could not be installed\n");
         return 1;

@@ -392,6 +392,26 @@ private slots:
         QCOMPARE(order, (QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     }
 
+    // A server that refuses the connection (CONNECT_ERROR): reported, never connected,
+    // tried again later.
+    void refusedConnectionIsReportedAndRetried()
+    {
+        QVERIFY(startServer());
+        ClientOptions o = optionsFor(*server);
+        o.extraHeaders = {{"x-fixture-refuse", "1"}};
+        Client client(o);
+        Recorder rec;
+        rec.watch(client, QStringLiteral("connect"));
+        rec.watch(client, QStringLiteral("connect_error"));
+        client.connect();
+        QTRY_VERIFY_WITH_TIMEOUT(rec.count(QStringLiteral("connect_error")) >= 2, kWait);
+        QCOMPARE_JSON(rec.seen.first().second, Json::parse(R"([{"message":"Not authorized"}])"));
+        QCOMPARE(rec.count(QStringLiteral("connect")), 0);
+        QVERIFY(!client.isConnected());
+        QVERIFY(client.id().isEmpty());
+        client.disconnect();
+    }
+
     // TLS is verified: a server whose certificate no trusted authority signed is refused.
     void untrustedCertificateIsRefused()
     {

@@ -53,6 +53,12 @@ const io = new Server(server, { transports: ['websocket'], pingInterval, pingTim
 
 const TOTALS_EVENT = 'Norvik.sistem.cihaz.bağlandı.toplamlar';
 
+// A handshake with the header "x-fixture-refuse" is refused by a middleware (CONNECT_ERROR).
+io.use((socket, next) => {
+  if (socket.handshake.headers['x-fixture-refuse']) next(new Error('Not authorized'));
+  else next();
+});
+
 io.on('connection', (socket) => {
   report({ type: 'connection', id: socket.id, headers: socket.handshake.headers });
   socket.on('disconnect', (reason) => report({ type: 'disconnect', id: socket.id, reason }));
