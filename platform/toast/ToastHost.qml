@@ -51,7 +51,8 @@ Item {
                 required property string icon
                 objectName: "Toast"
                 x: stack.width - width
-                width: Math.min(360, Math.max(220, row.implicitWidth + 20))
+                // Room for the text row, then the close button at the right: they never overlap.
+                width: Math.min(360, Math.max(220, 10 + row.implicitWidth + 8 + close.width + close.anchors.rightMargin))
                 height: Math.max(44, row.implicitHeight + 16)
                 radius: 4
                 color: toastColor

@@ -57,6 +57,26 @@ Item {
             verify(findChild(page, "ToastStack") === null)
         }
 
+        function test_titleNeverRunsUnderTheCloseButton_data() {
+            return [
+                { tag: "short", title: "Tamam" },
+                { tag: "log-in line", title: "Sn. Sistem Yöneticisi Girişiniz Yapıldı." },
+                { tag: "wraps", title: "Sn. Çok Uzun Bir İsim Ve Daha Da Uzun Bir Soyisim Girişiniz Yapıldı." }
+            ]
+        }
+        function test_titleNeverRunsUnderTheCloseButton(data) {
+            Toasts.show(Toasts.Success, data.title)
+            tryCompare(toastItems(), "length", 1)
+            const toast = toastItems()[0]
+            const title = findChild(toast, "ToastTitle")
+            const close = findChild(toast, "ToastClose")
+            const titleRight = title.mapToItem(toast, title.width, 0).x
+            const closeLeft = close.mapToItem(toast, 0, 0).x
+            verify(titleRight <= closeLeft, "title ends at " + titleRight + ", close starts at " + closeLeft)
+            verify(title.contentWidth <= title.width + 0.5, "the title fits its own width")
+            verify(toast.width <= 360)
+        }
+
         function test_closeButtonAndDismissAll() {
             Toasts.show(Toasts.Info, "bir")
             Toasts.show(Toasts.Info, "iki")
