@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Norvik.Window
 import Norvik.Ui
 
@@ -19,20 +18,15 @@ Item {
     Accessible.role: Accessible.TitleBar
     Accessible.name: title
 
-    DropShadow {
-        anchors.fill: bar
-        source: bar
-        horizontalOffset: 1.1
-        verticalOffset: 1.1
-        radius: 10
-        samples: 21
-        color: Qt.rgba(0, 0, 0, 0.4)
-    }
+    // Shadows come from the kit's own box: a shader effect would make even the software
+    // scene graph open an OpenGL context, which costs more memory than the whole window.
+    readonly property var _shadow: [{ color: "#66000000", offsetX: 1.1, offsetY: 1.1, blurRadius: 10 }]
 
-    Rectangle {
+    NorvikBox {
         id: bar
         anchors.fill: parent
         color: "white"
+        shadows: root._shadow
     }
 
     Row {
@@ -72,24 +66,15 @@ Item {
         }
     }
 
-    DropShadow {
-        anchors.fill: titleLabel
-        source: titleLabel
-        horizontalOffset: 1.1
-        verticalOffset: 1.1
-        radius: 10
-        samples: 21
-        color: Qt.rgba(0, 0, 0, 0.4)
-    }
-
-    Rectangle {
+    NorvikBox {
         id: titleLabel
         objectName: "titleLabel"
         anchors.centerIn: parent
         height: 18
         width: Math.min(300, titleText.implicitWidth + 20)
-        radius: 3
+        radii: 3
         color: "#2196F3"
+        shadows: root._shadow
 
         Text {
             id: titleText
