@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-9}
-cmake --build "$build" --target bench_startup
+cmake --build "$build" --target bench_startup >/dev/null
 display=:$((90 + RANDOM % 50))
 Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -13,7 +13,8 @@ sleep 1
 export DISPLAY=$display
 # The documents folder of a throw-away home, so the benchmark leaves no cookies behind.
 home=$(mktemp -d)
-export HOME=$home XDG_CONFIG_HOME=$home/.config
+mkdir -m 700 "$home/run"
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run
 for backend in "" software; do
   QT_QUICK_BACKEND=$backend "$build/bench/startup/bench_startup" "$runs"
   echo
