@@ -1,0 +1,68 @@
+import QtQuick
+
+// One navigation entry of a side menu: its icon and title, white while its page is
+// shown, otherwise shaded while pressed or hovered.
+Item {
+    id: root
+
+    property string icon        // a Material Icons glyph
+    property string title
+    property bool isSelected: false
+    signal tap()
+
+    // A tap in progress, and the pointer over the entry.
+    readonly property bool isPressed: tapHandler.pressed
+    readonly property bool isHovered: hoverHandler.hovered
+
+    readonly property color arkaPlan: isSelected ? "white"
+                                    : isPressed ? Qt.rgba(0, 0, 0, 0.05)
+                                    : isHovered ? Qt.rgba(1, 1, 1, 0.15)
+                                    : "transparent"
+
+    implicitWidth: 250
+    implicitHeight: 44
+
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: title
+    Accessible.onPressAction: root.tap()
+
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        radius: 6
+        color: root.arkaPlan
+        Behavior on color { ColorAnimation { duration: 100 } }
+    }
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        spacing: 12
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.icon
+            font.family: "Material Icons"
+            font.pixelSize: 24
+            color: "#DD000000"
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.title
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: "#DD000000"
+        }
+    }
+
+    HoverHandler {
+        id: hoverHandler
+        cursorShape: Qt.PointingHandCursor
+    }
+    // Dragging past the threshold cancels the tap: the shade goes and tap() is not sent.
+    TapHandler {
+        id: tapHandler
+        gesturePolicy: TapHandler.DragThreshold
+        onTapped: root.tap()
+    }
+}
