@@ -187,6 +187,19 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentPath(), QStringLiteral("/keral/uye/stoklar/ana-sayfa"));
         QVERIFY(item->property("isSelected").toBool());
 
+        // A selected entry stays white while pressed; an unselected one takes the shade.
+        const QColor white(Qt::white);
+        QTest::mousePress(window, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_VERIFY(item->property("isPressed").toBool());
+        QCOMPARE(item->property("arkaPlan").value<QColor>(), white);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre.toPoint());
+        Router::instance()->go(QStringLiteral("/keral/uye/pdks"));
+        QTest::mousePress(window, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_VERIFY(item->property("isPressed").toBool());
+        QCOMPARE(item->property("arkaPlan").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.05));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_COMPARE(Router::instance()->currentPath(), QStringLiteral("/keral/uye/stoklar/ana-sayfa"));
+
         // Pressed and dragged away: the shade goes, the address stays.
         Router::instance()->go(QStringLiteral("/keral/uye/ana-sayfa"));
         QTest::mousePress(window, Qt::LeftButton, {}, centre.toPoint());
