@@ -98,6 +98,8 @@ PIDS+=($!)
 read -r -t 20 -u "$DISPLAY_FD" DISPLAY_NUMBER || fail "Xvfb did not start"
 exec {DISPLAY_FD}>&-
 export DISPLAY=:$DISPLAY_NUMBER
+# A real window on this display: the test runner's offscreen platform must not leak in.
+unset QT_QPA_PLATFORM QT_QUICK_BACKEND
 log "display $DISPLAY"
 
 # --- the development server
