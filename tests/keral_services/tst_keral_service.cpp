@@ -15,11 +15,17 @@
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 using norvik::NorvikCoreService;
 using norvik::sistem::KeralService;
@@ -70,7 +76,7 @@ class TstKeralService : public QObject
                    {QStringLiteral("-e"),
                     QStringLiteral("const D=require('better-sqlite3');const db=new D(process.argv[1],{readonly:true});"
                                    "const r=db.prepare('SELECT kullanici_kimlik k FROM cihazlar WHERE cihaz_kimlik=?')"
-                                   ".get(process.argv[2]);process.stdout.write(r?String(r.k??''):'<none>')"),
+                                   ".get(process.argv[2]);process.stdout.write(r?String(r.k ?? ''):'<none>')"),
                     m_data.filePath(QStringLiteral("norvik.sqlite")), deviceId});
         node.waitForFinished(10000);
         return QString::fromUtf8(node.readAllStandardOutput());
@@ -156,12 +162,25 @@ private Q_SLOTS:
         }
     }
 
-    // The first instance stays; the second is dropped unstarted, and KeralService brought
-    // its user service with built engines.
-    void registryKeepsTheFirstInstance()
+    // One instance whoever asks, QML included (a page and the side menu must see the same
+    // user), and KeralService brought its user service with built engines.
+    void oneInstanceForEverybody()
     {
-        QCOMPARE(norvik::registry::put(new KeralService), m_service);
+        QCOMPARE(KeralService::instance(), m_service);
         QCOMPARE(KeralService::create(nullptr, nullptr), m_service);
+        {
+            QQmlEngine engine;
+            QQmlComponent component(&engine);
+            component.setData("import QtQml\nimport Norvik.Sistem\n"
+                              "QtObject { property QtObject giris: KeralService; property QtObject kullanici: KullaniciService }",
+                              QUrl());
+            std::unique_ptr<QObject> object(component.create());
+            QVERIFY2(object, qPrintable(component.errorString()));
+            QCOMPARE(object->property("giris").value<QObject *>(), m_service);
+            QCOMPARE(object->property("kullanici").value<QObject *>(), m_service->kullaniciService());
+        }
+        // The engine's end leaves the services alive: they belong to the registry.
+        QCOMPARE(KeralService::instance(), m_service);
         auto *users = m_service->kullaniciService();
         QVERIFY(users);
         QCOMPARE(norvik::registry::find<norvik::sistem::KullaniciService>(), users);
@@ -210,6 +229,59 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(NorvikCoreService::serviceSettings().deviceEventExtras.dump()),
                  QStringLiteral(R"({"kullanici_kimlik":null})"));
         QTRY_COMPARE_WITH_TIMEOUT(storedUser(), QString(), kWait);
+    }
+
+    // The member side menu reads the same service: its name line, profile picture and
+    // "Admin Paneli" entry follow whoever is logged in.
+    void sideMenuFollowsTheUser()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import Norvik.Sistem\nSolMenu { height: 700 }", QUrl());
+        std::unique_ptr<QObject> menu(component.create());
+        QVERIFY2(menu, qPrintable(component.errorString()));
+        // Loaders and repeaters make their items children in the item tree only.
+        std::function<QQuickItem *(QQuickItem *, const QString &)> findIn = [&](QQuickItem *root, const QString &name) {
+            if (root->objectName() == name)
+                return root;
+            for (QQuickItem *child : root->childItems())
+                if (QQuickItem *found = findIn(child, name))
+                    return found;
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        auto *root = qobject_cast<QQuickItem *>(menu.get());
+        QVERIFY(root);
+        auto find = [&](const char *name) { return findIn(root, QLatin1String(name)); };
+        auto adminEntry = [&] { return find("SolMenuItem:Admin Paneli"); };
+        QVERIFY(find("IsimSatiri") && find("ProfilResmi") && adminEntry());
+
+        struct Row
+        {
+            QString user, name;
+            bool admin;
+        };
+        const std::vector<Row> rows{
+            {QStringLiteral("admin"), QStringLiteral("Sistem Yöneticisi"), true},
+            {QStringLiteral("ayse.demir"), QStringLiteral("Ayşe Demir"), false},
+            {QString(), QStringLiteral(" "), false}, // logged out
+        };
+        for (const Row &r : rows) {
+            if (r.user.isEmpty()) {
+                QSignalSpy changed(m_service, &KeralService::aktifKullaniciChanged);
+                m_service->cikisYap();
+                QVERIFY(changed.wait(kWait));
+            } else {
+                QVERIFY2(logIn(r.user), qPrintable(r.user));
+            }
+            const QString who = r.user.isEmpty() ? QStringLiteral("nobody") : r.user;
+            QVERIFY2(find("IsimSatiri")->property("text").toString() == r.name, qPrintable(who));
+            QVERIFY2(adminEntry()->property("gosterilir").toBool() == r.admin, qPrintable(who));
+            const QString picture = find("ProfilResmi")->property("imageUrl").toString();
+            const QString idText = r.user.isEmpty() ? QStringLiteral("null") : id(m_service->aktifKullanici());
+            QVERIFY2(picture.contains(QStringLiteral(".kullanici.") + idText + QStringLiteral(".profilResmi")),
+                     qPrintable(who + QStringLiteral(": ") + picture));
+        }
     }
 
     // Two log-ins started together: each answer is handled, the one handled last decides

@@ -253,6 +253,28 @@ private slots:
             QVERIFY2(chipText(menu.get(), 6) == QStringLiteral(" (0)"), s.what);
         }
         QCOMPARE(state->deviceCounts(), (QVariantMap{}));
+
+        // The strip stays inside the menu, with one-digit counts and with long ones.
+        auto *strip = findItem(menu.get(), QStringLiteral("DurumSeridi"));
+        QVERIFY(strip);
+        auto fits = [&](const char *what) {
+            const QRectF shown = strip->mapRectToItem(menu.get(), QRectF(0, 0, strip->width(), strip->height()));
+            QVERIFY2(shown.left() >= 0 && shown.right() <= menu->width(),
+                     qPrintable(QStringLiteral("%1: %2..%3 of %4").arg(what).arg(shown.left()).arg(shown.right()).arg(menu->width())));
+            QVERIFY2(shown.width() > menu->width() * 0.6, what); // shrunk, not hidden
+        };
+        QTRY_VERIFY(strip->implicitWidth() > 0);
+        fits("one-digit counts");
+        if (QTest::currentTestFailed())
+            return;
+        const qreal narrow = strip->implicitWidth();
+        QVERIFY(sendTotals(Json::parse(R"([{"desktop":123456,"mobile":7890123}])")));
+        QTRY_VERIFY(strip->implicitWidth() > narrow + 20); // laid out anew
+        fits("long counts");
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(sendTotals(Json::parse(R"([{}])")));
+
         // The socket chip follows the connection flag.
         auto *chip2 = findItem(menu.get(), QStringLiteral("Cip2"));
         NorvikCoreService::state()->setWsBagli(true);

@@ -46,11 +46,16 @@ ToastService *toasts()
 
 } // namespace
 
-KeralService::KeralService() : m_kullaniciService(registry::put(new KullaniciService)) {}
+KeralService::KeralService() : m_kullaniciService(KullaniciService::instance()) {}
+
+KeralService *KeralService::instance()
+{
+    return registry::put(new KeralService);
+}
 
 KeralService *KeralService::create(QQmlEngine *, QJSEngine *)
 {
-    auto *service = registry::put(new KeralService);
+    auto *service = instance();
     QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
     return service;
 }

@@ -13,8 +13,6 @@
 
 namespace norvik::sistem {
 
-
-
 class KeralService : public QObject
 {
     Q_OBJECT
@@ -28,8 +26,9 @@ class KeralService : public QObject
 public:
     using Json = nlohmann::ordered_json;
 
-    KeralService();
     // The registry's instance (registering one on first use).
+    static KeralService *instance();
+    // QML's singleton is the same instance.
     static KeralService *create(QQmlEngine *, QJSEngine *);
 
     // Both return at once; the outcome is handled when the answer arrives.
@@ -55,6 +54,9 @@ Q_SIGNALS:
     void aktifKullaniciChanged();
 
 private:
+    // Private: QML would otherwise build a second instance of its own with it rather
+    // than ask create(), and pages and the side menu would see different users.
+    KeralService();
     void setAktifKullanici(Json kullanici);
     static void kullaniciyiDuyur(const Json &kimlik);
 

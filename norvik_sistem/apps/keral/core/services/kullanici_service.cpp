@@ -21,9 +21,14 @@ QVariant jsonToVariant(const nlohmann::ordered_json &value)
     return list.isEmpty() ? QVariant() : list.first();
 }
 
+KullaniciService *KullaniciService::instance()
+{
+    return registry::put(new KullaniciService);
+}
+
 KullaniciService *KullaniciService::create(QQmlEngine *, QJSEngine *)
 {
-    auto *service = registry::put(new KullaniciService);
+    auto *service = instance();
     QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
     return service;
 }

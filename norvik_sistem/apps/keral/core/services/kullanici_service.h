@@ -27,8 +27,9 @@ public:
     using Json = nlohmann::ordered_json;
     using Engine = request_manager::NorvikRequestEngine;
 
-    KullaniciService() = default;
     // The registry's instance (registering one on first use).
+    static KullaniciService *instance();
+    // QML's singleton is the same instance.
     static KullaniciService *create(QQmlEngine *, QJSEngine *);
 
     // The start hook: builds the engines. Run once by the registry.
@@ -52,6 +53,9 @@ Q_SIGNALS:
     void kullanicilarChanged();
 
 private:
+    // Private: QML would otherwise build a second instance of its own with it rather
+    // than ask create().
+    KullaniciService() = default;
     Engine *buildEngine(const QString &path);
 
     Json m_toplamlar = Json{{"kullanici", 0},

@@ -132,6 +132,9 @@ BaseSolMenu {
                     objectName: "DurumSeridi"
                     anchors.centerIn: parent
                     spacing: 3
+                    // Six chips outgrow the menu once counts reach two digits: the strip
+                    // shrinks as a whole rather than losing its last chip off the edge.
+                    scale: Math.min(1, (parent.width - 4) / Math.max(1, implicitWidth))
                     Cip {
                         objectName: "Cip1"
                         simge: "\ue63e"

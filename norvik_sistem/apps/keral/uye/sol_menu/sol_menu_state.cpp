@@ -32,7 +32,7 @@ QCoro::Task<> cihaziDuyur()
 
 SolMenuState::SolMenuState(QObject *parent)
     : QObject(parent)
-    , m_keralService(registry::put(new KeralService))
+    , m_keralService(KeralService::instance())
     , m_deviceCounts{{QStringLiteral("desktop"), 0},
                      {QStringLiteral("machine"), 0},
                      {QStringLiteral("mobile"), 0},
