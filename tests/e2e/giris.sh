@@ -33,7 +33,7 @@ fail() {
 }
 log() { echo "[$(date +%T)] $*"; }
 
-for tool in Xvfb xdotool import convert node ss; do
+for tool in Xvfb xdotool import convert tesseract node ss; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [[ -x $PROGRAM ]] || fail "no program at $PROGRAM"
@@ -244,6 +244,48 @@ if grep -E '^(qrc|file):/[^ ]+:[0-9]+(:[0-9]+)?: ' "$ARTIFACTS/program.log"; the
   fail "the program reported QML errors (above)"
 fi
 
-# Logging out is not checked: the member side menu that holds its button is not built yet.
+# --- the side menu: the admin's name, the admin entry, the socket chip, one desktop.
+# read_text <w> <h> <x> <y> <threshold %> [negate]: the text in a window-relative box,
+# enlarged and made black on white for the OCR.
+read_text() {
+  convert "$SHOT" -crop "$1x$2+$((WX + $3))+$((WY + $4))" +repage -resize 800% -colorspace Gray \
+    -threshold "$5%" ${6:+-negate} -bordercolor white -border 20 "$ARTIFACTS/ocr.png" &&
+    tesseract "$ARTIFACTS/ocr.png" - --psm 7 2>/dev/null | tr -d '\f'
+}
+MENU_GREEN='#4CAF50'
+name_line() { read_text 250 20 0 155 60; }
+admin_entry() { read_text 150 24 40 241 60; }
+desktop_chip() { read_text 26 14 91 212 70 negate; }
+menu_shows_admin() {
+  shoot && [[ $(name_line) == *"Sistem Y"* && $(admin_entry) == *"Admin Panel"* ]]
+}
+wait_for 10 menu_shows_admin ||
+  fail "the side menu does not show the admin (name line '$(name_line)', entry '$(admin_entry)')"
+# Green once the socket is connected again under the user's name.
+socket_chip_green() { shoot && (($(count "$MENU_GREEN" 36 12 30 213) > 100)); }
+wait_for 15 socket_chip_green || fail "the socket chip is not green"
+# The server's totals count this program as the one desktop.
+one_desktop() { shoot && [[ $(desktop_chip) =~ \([1lI|]\) ]]; }
+wait_for 15 one_desktop || fail "the desktop chip does not read (1): '$(desktop_chip)'"
+cp "$SHOT" "$ARTIFACTS/5-side-menu.png"
+
+# --- log-out from the side menu: the info toast, the log-in page, an announcement
+# without the user.
+log "log out"
+INFO_BLUE='#47AFFF'
+LOGOUT_BUTTON=(232 75)
+click_at "${LOGOUT_BUTTON[@]}"
+rest_pointer
+wait_for 15 toast_shown "$INFO_BLUE" || fail "no info toast after logging out"
+cp "$SHOT" "$ARTIFACTS/6-logged-out.png"
+(($(toast_count "$GREEN") == 0)) || fail "the success toast is still there after logging out"
+wait_for 10 login_page_shown || fail "the log-in page did not come back after logging out"
+anonymous_again() { announcements | grep -qx "desktop|"; }
+wait_for 15 anonymous_again ||
+  fail "the server has no announcement without a user after log-out: $(announcements | tr '\n' ' ')"
+grep -q "norvik.http: POST .*cikis.yap" "$ARTIFACTS/program.log" || fail "no log-out request was sent"
+if grep -E '^(qrc|file):/[^ ]+:[0-9]+(:[0-9]+)?: ' "$ARTIFACTS/program.log"; then
+  fail "the program reported QML errors (above)"
+fi
 log "PASS"
 exit 0
