@@ -17,6 +17,15 @@
 #include <memory>
 #include <stdexcept>
 
+#ifdef Q_OS_LINUX
+#include <QSocketNotifier>
+
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcCoreSocket, "norvik.socket")
 
 namespace norvik {
@@ -127,8 +136,44 @@ void applyReachability(QNetworkInformation::Reachability r)
     NorvikCoreService::state()->setInternetBagli(online);
 }
 
-// The platform's reachability when a backend loads (the default one, then "glib"), else a
-// periodic look at the network interfaces.
+void lookAtInterfaces()
+{
+    NorvikCoreService::state()->setInternetBagli(anyInterfaceUp());
+}
+
+#ifdef Q_OS_LINUX
+// The kernel announces every link and address change on a route netlink socket: a look
+// right after each one shows a drop at once instead of at the next periodic look.
+bool lookOnKernelAnnouncements(QObject *owner)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
+    if (fd < 0)
+        return false;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return false;
+    }
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd] {
+        // What changed does not matter, only that something did; an overrun (ENOBUFS)
+        // ends the drain the same way and is covered by the look that follows.
+        char buffer[8192];
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+        }
+        lookAtInterfaces();
+    });
+    QObject::connect(notifier, &QObject::destroyed, [fd] { ::close(fd); });
+    return true;
+}
+#endif
+
+// The platform's reachability when the default backend (NetworkManager's) loads, else
+// the network interfaces. Qt's "glib" backend is no substitute: without NetworkManager
+// glib watches through netlink, whose monitor never notifies a connectivity change,
+// the one thing that backend listens to, so it keeps its first answer for ever.
 void watchNetwork()
 {
     static bool watching = false;
@@ -136,7 +181,7 @@ void watchNetwork()
         return;
     watching = true;
     QNetworkInformation *info = nullptr;
-    if (QNetworkInformation::loadDefaultBackend() || QNetworkInformation::loadBackendByName(u"glib"))
+    if (QNetworkInformation::loadDefaultBackend())
         info = QNetworkInformation::instance();
     if (info && info->supports(QNetworkInformation::Feature::Reachability)) {
         QObject::connect(info, &QNetworkInformation::reachabilityChanged, NorvikCoreService::state(),
@@ -145,11 +190,16 @@ void watchNetwork()
         return;
     }
     qCInfo(lcCoreSocket) << "no network information backend: watching the network interfaces";
-    auto *timer = new QTimer(NorvikCoreService::state()); // lives for the process
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [] { NorvikCoreService::state()->setInternetBagli(anyInterfaceUp()); });
+    // Both live for the process. The periodic look stays even with the announcements, as
+    // the net under them should the socket stop delivering.
+#ifdef Q_OS_LINUX
+    if (!lookOnKernelAnnouncements(NorvikCoreService::state()))
+        qCWarning(lcCoreSocket) << "no route netlink socket: the network interfaces are looked at every 3 s only";
+#endif
+    auto *timer = new QTimer(NorvikCoreService::state());
+    QObject::connect(timer, &QTimer::timeout, timer, &lookAtInterfaces);
     timer->start(3000);
-    NorvikCoreService::state()->setInternetBagli(anyInterfaceUp());
+    lookAtInterfaces();
 }
 
 } // namespace
