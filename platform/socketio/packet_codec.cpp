@@ -1,5 +1,7 @@
 #include "packet_codec.h"
 
+#include "json_depth.h"
+
 #include <limits>
 
 namespace norvik::socketio::codec {
@@ -11,46 +13,9 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Nesting depth of the JSON text, counted outside strings. Runs before the parser so that
-// a frame of a million '[' is refused in one linear pass.
-bool depthWithin(std::string_view text, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-        case '"':
-            inString = true;
-            break;
-        case '[':
-        case '{':
-            if (++depth > maxDepth)
-                return false;
-            break;
-        case ']':
-        case '}':
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
 std::variant<Json, DecodeError> parseJson(std::string_view text)
 {
-    if (!depthWithin(text, kMaxJsonDepth))
+    if (json::nestsDeeperThan(text, kMaxJsonDepth))
         return DecodeError{"JSON nested too deeply"};
     try {
         Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);

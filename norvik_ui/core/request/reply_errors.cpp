@@ -1,36 +1,10 @@
 #include "reply_errors.h"
 
+#include "json_depth.h"
+
 namespace norvik::reply {
 
 namespace {
-
-// Walks the text once, outside strings, to find how deep brackets nest.
-bool nestsTooDeep(std::string_view text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 // A text field of an error object: a string as it is, another value as its JSON text,
 // null or absent as nothing.
@@ -55,7 +29,7 @@ std::optional<Json> parseBody(std::string_view body)
 {
     if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return Json(nullptr);
-    if (nestsTooDeep(body))
+    if (json::nestsDeeperThan(body, kMaxDepth))
         return std::nullopt;
     Json value = Json::parse(body.begin(), body.end(), nullptr, false);
     if (value.is_discarded())
