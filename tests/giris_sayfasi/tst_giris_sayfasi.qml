@@ -1,0 +1,83 @@
+import QtQuick
+import QtTest
+import Norvik.Sistem
+import Norvik.Toast
+
+// The log-in form. No server and no socket here: a log-in attempt fails at once with
+// the error toast, which is how the test sees that one was made.
+Item {
+    id: stage
+    width: 1200
+    height: 760
+
+    Component { id: sayfa; KisiAnaSayfa { anchors.fill: parent } }
+
+    TestCase {
+        name: "GirisSayfasi"
+        when: windowShown
+
+        readonly property string hata: "Girilen Bilgileri Kontrol Ediniz."
+
+        function errorToasts() {
+            return Toasts.toasts.filter(t => t.kind === Toasts.Error && t.title === hata).length
+        }
+
+        function init() { Toasts.dismissAll() }
+
+        function yaz(text) {
+            for (const c of text)
+                keyClick(c)
+        }
+
+        function kutu(page, name) {
+            const b = findChild(page, name)
+            verify(b, name)
+            return b
+        }
+
+        function test_openingFocusesTheUserName() {
+            const page = createTemporaryObject(sayfa, stage)
+            tryVerify(() => kutu(page, "KullaniciAdiKutusu").field.activeFocus)
+            verify(!kutu(page, "ParolaKutusu").field.activeFocus)
+        }
+
+        function test_typingFillsTheFormAndHidesThePassword() {
+            const page = createTemporaryObject(sayfa, stage)
+            const ad = kutu(page, "KullaniciAdiKutusu")
+            const parola = kutu(page, "ParolaKutusu")
+            tryVerify(() => ad.field.activeFocus)
+            yaz("ada")
+            compare(page.kullaniciAdi, "ada")
+
+            mouseClick(parola.field)
+            tryVerify(() => parola.field.activeFocus)
+            yaz("s1r")
+            compare(page.parola, "s1r")
+            compare(parola.field.displayText, "♥♥♥")
+            compare(ad.field.displayText, "ada")
+        }
+
+        // Enter in either box logs nobody in; only the button does.
+        function test_onlyTheButtonLogsIn() {
+            const page = createTemporaryObject(sayfa, stage)
+            const ad = kutu(page, "KullaniciAdiKutusu")
+            const parola = kutu(page, "ParolaKutusu")
+            tryVerify(() => ad.field.activeFocus)
+            yaz("ada")
+            for (const key of [Qt.Key_Return, Qt.Key_Enter])
+                keyClick(key)
+            mouseClick(parola.field)
+            tryVerify(() => parola.field.activeFocus)
+            yaz("xy")
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Enter)
+            wait(300)
+            compare(errorToasts(), 0)
+            compare(page.kullaniciAdi, "ada")
+            compare(page.parola, "xy")
+
+            mouseClick(findChild(page, "GirisButonu"))
+            tryVerify(() => errorToasts() === 1)
+        }
+    }
+}
