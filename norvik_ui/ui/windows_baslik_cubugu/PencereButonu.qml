@@ -1,29 +1,34 @@
 import QtQuick
-import QtQuick.Templates as T
 import Norvik.Window
 import Norvik.Ui
 
 // A window button of the title bar: minimise, maximise or close, drawn as a dash, a
-// square or a cross in the colours of its pointer state.
-T.AbstractButton {
+// square or a cross in the colours of its pointer state. A plain item with a mouse
+// area: the title bar is on the first frame, and the Templates module would be loaded
+// for it alone.
+Item {
     id: control
 
     // "minimize", "maximize" or "close"
     property string kind: "minimize"
     property var colors: kind === "close" ? WindowButtonColors.closeButtonColors
                                                            : WindowButtonColors.buttonColors
+    // Pressed only while the pointer stays over the button, as a button shows it.
+    readonly property bool pressed: area.containsPress
+    readonly property bool hovered: area.containsMouse
     readonly property color backgroundColor: colors.background(hovered, pressed)
     readonly property color iconColor: colors.icon(hovered, pressed)
 
+    signal clicked()
+
     implicitWidth: WindowControl.buttonSize.width
     implicitHeight: WindowControl.buttonSize.height
-    hoverEnabled: true
-    focusPolicy: Qt.NoFocus
 
     Accessible.role: Accessible.Button
     Accessible.name: kind === "minimize" ? "Küçült"
                    : kind === "close" ? "Kapat"
                    : WindowControl.maximized ? "Geri Yükle" : "Büyüt"
+    Accessible.onPressAction: control.clicked()
 
     onClicked: {
         if (kind === "minimize")
@@ -34,12 +39,14 @@ T.AbstractButton {
             WindowControl.close()
     }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         color: control.backgroundColor
     }
 
     // Icons 10 px across on whole pixels, so the 1 px strokes stay sharp.
-    contentItem: Item {
+    Item {
+        anchors.fill: parent
         Rectangle {
             objectName: "dash"
             visible: control.kind === "minimize"
@@ -80,5 +87,13 @@ T.AbstractButton {
                 }
             }
         }
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton
+        hoverEnabled: true
+        onClicked: control.clicked()
     }
 }

@@ -1,18 +1,28 @@
 import QtQuick
-import QtQuick.Templates as T
 import Norvik.Router
 import Norvik.Ui
 
 // The title bar's horizontal menu: entries as wide as their labels, left-aligned, at most
 // `maksGenislik` wide and scrolling sideways beyond that. An entry without sub-entries
 // opens its route; one with sub-entries opens a popup of them under itself.
+//
+// The menu is on the first frame and a popup is not: the popup (AltMenu.qml, which needs
+// the Templates module) is built when an entry first opens it.
 ListView {
     id: menu
 
     property list<MenuKalem> menuItems
     property real maksGenislik: 550
-    // The popup of sub-entries currently open, if any (null otherwise).
-    readonly property alias popup: subMenu
+    // The popup of sub-entries; until an entry first opens one, a closed stand-in.
+    readonly property QtObject popup: _popup !== null ? _popup : closedPopup
+    property QtObject _popup: null
+
+    QtObject {
+        id: closedPopup
+        readonly property bool opened: false
+        readonly property bool visible: false
+        function close() {}
+    }
 
     implicitHeight: 28
     height: 28
@@ -35,33 +45,44 @@ ListView {
                 Router.go(entry.route)
             return
         }
-        subMenu.entries = subs
-        subMenu.parent = tile
-        subMenu.x = 0
-        subMenu.y = tile.height
-        subMenu.open()
+        if (!_popup) {
+            const component = Qt.createComponent("AltMenu.qml")
+            if (component.status !== Component.Ready) {
+                console.warn("sub-menu:", component.errorString())
+                return
+            }
+            _popup = component.createObject(menu)
+        }
+        _popup.entries = subs
+        _popup.parent = tile
+        _popup.x = 0
+        _popup.y = tile.height
+        _popup.open()
     }
 
-    delegate: T.AbstractButton {
+    delegate: Item {
         id: tile
 
         required property var modelData
         required property int index
 
         readonly property var entry: modelData
+        readonly property alias contentItem: tileText
+        // Pressed only while the pointer stays over the entry, as a button shows it.
+        readonly property bool pressed: tileArea.containsPress
+        readonly property bool hovered: tileArea.containsMouse
 
         // As wide as the label, but never wider than the menu may grow.
         width: Math.min(tileText.implicitWidth, menu.maksGenislik)
         height: menu.height
-        padding: 0
-        hoverEnabled: true
-        focusPolicy: Qt.NoFocus
 
         Accessible.role: (entry?.subItems?.length ?? 0) > 0 ? Accessible.ButtonMenu : Accessible.MenuItem
         Accessible.name: entry?.label ?? ""
+        Accessible.onPressAction: menu.choose(entry, tile)
 
-        contentItem: Text {
+        Text {
             id: tileText
+            anchors.fill: parent
             text: tile.entry?.label ?? ""
             font.pixelSize: 12
             font.weight: Font.Medium
@@ -70,9 +91,13 @@ ListView {
             verticalAlignment: Text.AlignVCenter
             color: tile.pressed ? "#805306" : "#212121"
         }
-        background: Item {}
-
-        onClicked: menu.choose(entry, tile)
+        MouseArea {
+            id: tileArea
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton
+            hoverEnabled: true
+            onClicked: menu.choose(tile.entry, tile)
+        }
     }
 
     // Mouse wheels turn vertically; the menu scrolls sideways.
@@ -82,74 +107,6 @@ ListView {
             const step = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
             const maxX = Math.max(0, menu.contentWidth - menu.width)
             menu.contentX = Math.max(0, Math.min(maxX, menu.contentX - step / 2))
-        }
-    }
-
-    T.Popup {
-        id: subMenu
-
-        property var entries: []
-
-        padding: 0
-        margins: 0
-        modal: false
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
-        implicitWidth: Math.max(112, Math.min(280, column.implicitWidth))
-        implicitHeight: column.implicitHeight
-
-        background: Rectangle {
-            color: "white"
-            radius: 4
-            border.color: "#1F000000"
-        }
-
-        contentItem: Column {
-            id: column
-            Accessible.role: Accessible.PopupMenu
-            Accessible.name: "Alt menü"
-            Repeater {
-                model: subMenu.entries
-                T.ItemDelegate {
-                    id: item
-
-                    required property var modelData
-                    required property int index
-                    // Position of the sub-entry, as the popup's value.
-                    readonly property int value: index
-
-                    width: subMenu.width
-                    implicitWidth: itemText.implicitWidth + 24
-                    implicitHeight: 32
-                    padding: 0
-                    hoverEnabled: true
-                    focusPolicy: Qt.NoFocus
-
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: modelData?.label ?? ""
-
-                    background: Rectangle {
-                        color: item.pressed ? "#1F000000" : item.hovered ? "#0F000000" : "transparent"
-                    }
-                    contentItem: Text {
-                        id: itemText
-                        text: item.modelData?.label ?? ""
-                        font.pixelSize: 12
-                        font.weight: Font.Medium
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        color: "#212121"
-                    }
-
-                    onClicked: {
-                        const route = modelData?.route ?? ""
-                        subMenu.close()
-                        if (route)
-                            Router.go(route)
-                    }
-                }
-            }
         }
     }
 }
