@@ -102,5 +102,40 @@ Item {
             verify(Qt.colorEqual(b.field.color, "white"))
             compare(findChild(b, "prefix").width, 16)
         }
+
+        function test_tabMovesToTheNextBox() {
+            const first = createTemporaryObject(box, stage, { autofocus: true })
+            const second = createTemporaryObject(box, stage, { y: 60 })
+            tryVerify(() => first.field.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(second.field.activeFocus)
+            verify(!first.field.activeFocus)
+        }
+
+        // The outline's top edge is whole while the label sits inside the box, and opens
+        // where the label floats on it.
+        function test_outlineOpensUnderTheFloatingLabel() {
+            const b = createTemporaryObject(box, stage, { x: 20, y: 40, width: 200 })
+            const outline = findChild(b, "outline")
+            verify(outline)
+            const topEdge = x => {
+                const p = outline.mapToItem(stage, x, 0)
+                return grabImage(stage).pixel(Math.floor(p.x), Math.floor(p.y))
+            }
+            // Left of where the label's text will start, right of the corner.
+            const inGap = 7
+            verify(Qt.colorEqual(topEdge(inGap), "black"), "idle edge " + topEdge(inGap))
+
+            mouseClick(b.field)
+            const blue = NorvikThemes.current.base.primaryColor
+            // The label floats in 150 ms, and the gap follows it.
+            const label = findChild(b, "label")
+            tryVerify(() => label.scale === 0.75 && label.x === 8, 2000, "label floated")
+            tryVerify(() => Qt.colorEqual(topEdge(outline.gapEnd + 3), blue), 2000,
+                      "edge right of the label")
+            const gapped = topEdge(inGap)
+            verify(!Qt.colorEqual(gapped, blue) && !Qt.colorEqual(gapped, "black"), "gap " + gapped)
+            verify(Qt.colorEqual(topEdge(outline.width - 10), blue))
+        }
     }
 }

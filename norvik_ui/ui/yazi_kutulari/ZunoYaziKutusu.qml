@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
-import QtQuick.Templates as T
 import Norvik.Ui
 
 // The kit's single-line text box with a floating label and a small prefix.
@@ -58,7 +56,74 @@ Item {
     Accessible.role: Accessible.EditableText
     Accessible.name: label
 
-    T.TextField {
+    // Fill, then the outline with a gap in its top edge where the floating label sits:
+    // rounded rectangles clipped to the part below the top edge and to the top edge either
+    // side of the gap. Plain items, as the text box is on the first page: a Shape would
+    // load the Shapes module for it.
+    Item {
+        id: outline
+        objectName: "outline"
+        width: field.width
+        height: field.height
+        readonly property real r: root._input.borderRadius ?? 5
+        readonly property real h: root._borderWidth / 2
+        // The top edge is drawn up to gapStart and from gapEnd on, its ends squared off.
+        readonly property real gapStart: root._floated ? Math.max(r, floating.x - 4) : r
+        readonly property real gapEnd: root._floated ? floating.x + floating.width * floating.scale + 4 : r
+
+        Rectangle {
+            anchors.fill: parent
+            radius: outline.r
+            color: root._input.fillColor ?? (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
+        }
+        Item {
+            y: root._borderWidth
+            width: outline.width
+            height: Math.max(0, outline.height - root._borderWidth)
+            clip: true
+            Rectangle {
+                y: -parent.y
+                width: outline.width
+                height: outline.height
+                radius: outline.r
+                color: "transparent"
+                border.width: root._borderWidth
+                border.color: root._borderColor
+            }
+        }
+        Item {
+            width: Math.min(outline.width, outline.gapStart + outline.h)
+            height: root._borderWidth
+            clip: true
+            Rectangle {
+                y: -parent.y
+                width: outline.width
+                height: outline.height
+                radius: outline.r
+                color: "transparent"
+                border.width: root._borderWidth
+                border.color: root._borderColor
+            }
+        }
+        Item {
+            x: Math.max(0, outline.gapEnd - outline.h)
+            width: Math.max(0, outline.width - x)
+            height: root._borderWidth
+            clip: true
+            Rectangle {
+                x: -parent.x
+                y: -parent.y
+                width: outline.width
+                height: outline.height
+                radius: outline.r
+                color: "transparent"
+                border.width: root._borderWidth
+                border.color: root._borderColor
+            }
+        }
+    }
+
+    TextInput {
         id: field
         objectName: "field"
         width: typeof root.maksGenislik === "number" && root.maksGenislik > 0
@@ -67,6 +132,7 @@ Item {
         color: NorvikThemes.current.zuno?.textColor ?? (root._base.textColor ?? "black")
         selectionColor: root._base.primaryColor ?? "#42A5F5"
         selectedTextColor: "white"
+        selectByMouse: true
         font.pixelSize: root._size
         focus: root.autofocus === true
         echoMode: root.gizli === true ? TextInput.Password : TextInput.Normal
@@ -77,45 +143,13 @@ Item {
         rightPadding: 3
         topPadding: 7
         bottomPadding: 7
-        implicitHeight: contentHeight + topPadding + bottomPadding
-        implicitWidth: 200
+        // Its implicit height is the text's plus the paddings, as a text field's.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
         Accessible.name: root.label
         Accessible.passwordEdit: root.gizli === true
 
         onTextEdited: root.changed(text)
-
-        background: Item {
-            // Fill, then the outline with a gap where the floating label sits.
-            Rectangle {
-                anchors.fill: parent
-                radius: root._input.borderRadius ?? 5
-                color: root._input.fillColor ?? (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
-            }
-            Shape {
-                id: outline
-                anchors.fill: parent
-                readonly property real r: root._input.borderRadius ?? 5
-                readonly property real h: root._borderWidth / 2
-                readonly property real gapStart: root._floated ? Math.max(r, floating.x - 4) : r
-                readonly property real gapEnd: root._floated ? floating.x + floating.width * floating.scale + 4 : r
-                ShapePath {
-                    strokeColor: root._borderColor
-                    strokeWidth: root._borderWidth
-                    fillColor: "transparent"
-                    startX: outline.gapEnd
-                    startY: outline.h
-                    PathLine { x: outline.width - outline.r; y: outline.h }
-                    PathArc { x: outline.width - outline.h; y: outline.r; radiusX: outline.r - outline.h; radiusY: outline.r - outline.h }
-                    PathLine { x: outline.width - outline.h; y: outline.height - outline.r }
-                    PathArc { x: outline.width - outline.r; y: outline.height - outline.h; radiusX: outline.r - outline.h; radiusY: outline.r - outline.h }
-                    PathLine { x: outline.r; y: outline.height - outline.h }
-                    PathArc { x: outline.h; y: outline.height - outline.r; radiusX: outline.r - outline.h; radiusY: outline.r - outline.h }
-                    PathLine { x: outline.h; y: outline.r }
-                    PathArc { x: outline.r; y: outline.h; radiusX: outline.r - outline.h; radiusY: outline.r - outline.h }
-                    PathLine { x: outline.gapStart; y: outline.h }
-                }
-            }
-        }
     }
 
     Item {
