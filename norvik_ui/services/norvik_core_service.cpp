@@ -4,7 +4,11 @@
 #include "trusted_authority.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QThreadPool>
 #include <QTimeZone>
+
+#include <atomic>
 
 namespace norvik {
 
@@ -18,6 +22,17 @@ socketio::Client *&socketSlot()
 {
     static socketio::Client *socket = nullptr;
     return socket;
+}
+
+// The first picture a page shows makes Qt Quick ask every image-format plugin what it
+// reads, loading each one, on the GUI thread. A pool thread asks first, while start-up
+// goes on; the plugins stay loaded and the GUI thread finds the answer ready.
+void preloadImageFormats()
+{
+    static std::atomic_bool started = false;
+    if (started.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
 }
 } // namespace
 
@@ -64,6 +79,10 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     // 2. The toolkit's binding to the platform.
     if (!qGuiApp)
         throw StartupError("the GUI application object must exist before start-up");
+    // The socket (step 11) is the first to need TLS and the first page the image
+    // plugins: both load meanwhile.
+    tls::preloadBackend();
+    preloadImageFormats();
     if (!tls::installTrustedAuthority())
         throw StartupError("the certificate authority baked into this build could not be read");
 

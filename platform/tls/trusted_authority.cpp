@@ -3,6 +3,10 @@
 #include "trusted_authority_data.h"
 
 #include <QSslConfiguration>
+#include <QSslSocket>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace norvik::tls {
 
@@ -37,6 +41,18 @@ bool installTrustedAuthority()
         QSslConfiguration::setDefaultConfiguration(config);
     }
     return true;
+}
+
+void preloadBackend()
+{
+    static std::atomic_bool started = false;
+    if (started.exchange(true))
+        return;
+    // Qt guards the backend's one-time set-up; a socket made meanwhile waits for it.
+    QThreadPool::globalInstance()->start([] {
+        if (QSslSocket::supportsSsl())
+            (void)QSslConfiguration::defaultConfiguration();
+    });
 }
 
 } // namespace norvik::tls

@@ -14,4 +14,9 @@ namespace norvik::tls {
 // could not be parsed (a broken build setting), true otherwise.
 bool installTrustedAuthority();
 
+// Starts loading the TLS backend (the TLS library and its configuration) on a pool thread,
+// so that the first secure socket does not wait for it on the GUI thread. Configures
+// nothing; safe to call more than once and from any thread.
+void preloadBackend();
+
 } // namespace norvik::tls
