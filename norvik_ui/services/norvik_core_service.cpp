@@ -24,15 +24,20 @@ socketio::Client *&socketSlot()
     return socket;
 }
 
-// The first picture a page shows makes Qt Quick ask every image-format plugin what it
-// reads, loading each one, on the GUI thread. A pool thread asks first, while start-up
-// goes on; the plugins stay loaded and the GUI thread finds the answer ready.
-void preloadImageFormats()
+// Libraries the start-up needs soon are loaded on pool threads while the GUI thread goes
+// on: the TLS backend, which the socket (step 11) needs first, and the image-format
+// plugins, which the first picture a page shows makes Qt Quick ask every one of what it
+// reads. The plugins stay loaded and the GUI thread finds the answers ready. Quitting
+// waits for these loads: a library must not be loading while the program tears down.
+void preloadInBackground()
 {
     static std::atomic_bool started = false;
     if (started.exchange(true))
         return;
+    tls::preloadBackend();
     QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                     [] { QThreadPool::globalInstance()->waitForDone(); });
 }
 } // namespace
 
@@ -79,10 +84,7 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     // 2. The toolkit's binding to the platform.
     if (!qGuiApp)
         throw StartupError("the GUI application object must exist before start-up");
-    // The socket (step 11) is the first to need TLS and the first page the image
-    // plugins: both load meanwhile.
-    tls::preloadBackend();
-    preloadImageFormats();
+    preloadInBackground();
     if (!tls::installTrustedAuthority())
         throw StartupError("the certificate authority baked into this build could not be read");
 
