@@ -24,18 +24,21 @@ socketio::Client *&socketSlot()
     return socket;
 }
 
-// Libraries the start-up needs soon are loaded on pool threads while the GUI thread goes
-// on: the TLS backend, which the socket (step 11) needs first, and the image-format
+// Libraries the start-up needs soon are loaded on a pool thread while the GUI thread goes
+// on: first the TLS backend, which the socket (step 11) needs, then the image-format
 // plugins, which the first picture a page shows makes Qt Quick ask every one of what it
-// reads. The plugins stay loaded and the GUI thread finds the answers ready. Quitting
-// waits for these loads: a library must not be loading while the program tears down.
+// reads. One thread, in that order: libraries load one at a time anyway. The GUI thread
+// then finds them loaded. Quitting waits for these loads: a library must not be loading
+// while the program tears down.
 void preloadInBackground()
 {
     static std::atomic_bool started = false;
     if (started.exchange(true))
         return;
-    tls::preloadBackend();
-    QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
+    QThreadPool::globalInstance()->start([] {
+        tls::loadBackend();
+        (void)QImageReader::supportedImageFormats();
+    });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                      [] { QThreadPool::globalInstance()->waitForDone(); });
 }

@@ -4,9 +4,6 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
-#include <QThreadPool>
-
-#include <atomic>
 
 namespace norvik::tls {
 
@@ -43,16 +40,11 @@ bool installTrustedAuthority()
     return true;
 }
 
-void preloadBackend()
+void loadBackend()
 {
-    static std::atomic_bool started = false;
-    if (started.exchange(true))
-        return;
     // Qt guards the backend's one-time set-up; a socket made meanwhile waits for it.
-    QThreadPool::globalInstance()->start([] {
-        if (QSslSocket::supportsSsl())
-            (void)QSslConfiguration::defaultConfiguration();
-    });
+    if (QSslSocket::supportsSsl())
+        (void)QSslConfiguration::defaultConfiguration();
 }
 
 } // namespace norvik::tls

@@ -14,9 +14,9 @@ namespace norvik::tls {
 // could not be parsed (a broken build setting), true otherwise.
 bool installTrustedAuthority();
 
-// Starts loading the TLS backend (the TLS library and its configuration) on a pool thread,
-// so that the first secure socket does not wait for it on the GUI thread. Configures
-// nothing; safe to call more than once and from any thread.
-void preloadBackend();
+// Loads the TLS backend (the TLS library and its configuration) now, so that a thread
+// other than the GUI thread can take that time before the first secure socket needs it.
+// Configures nothing; safe to call more than once and from any thread.
+void loadBackend();
 
 } // namespace norvik::tls
