@@ -3,6 +3,7 @@
 #include "norvik_core_steps.h"
 #include "trusted_authority.h"
 
+#include <QCoro/QCoroFuture>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QThreadPool>
@@ -88,8 +89,9 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     if (!qGuiApp)
         throw StartupError("the GUI application object must exist before start-up");
     preloadInBackground();
-    if (!tls::installTrustedAuthority())
-        throw StartupError("the certificate authority baked into this build could not be read");
+    // A baked-in authority is trusted besides the system's, whose store takes a while to
+    // read: that happens on a pool thread until the socket, the first to need it (step 11).
+    QFuture<QList<QSslCertificate>> authorities = tls::authoritiesToTrustInBackground();
 
     // 3. Preferred orientations: a desktop window has no orientation to ask for; the list
     //    stays in the settings for platforms that have one.
@@ -110,6 +112,12 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     // 9. and 10. The empty hooks.
     co_await bildirimleriKur();
     co_await onInitialIntent();
+
+    try {
+        tls::trust(co_await authorities);
+    } catch (const std::runtime_error &e) {
+        throw StartupError(e.what());
+    }
 
     // 11. The socket.
     if (serviceSettings().connectWebSocket)

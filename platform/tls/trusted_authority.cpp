@@ -2,31 +2,77 @@
 
 #include "trusted_authority_data.h"
 
+#include <QPromise>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QThreadPool>
+
+#include <memory>
+#include <stdexcept>
 
 namespace norvik::tls {
 
+namespace {
+QByteArray bakedPem()
+{
+    return QByteArray(kTrustedAuthorityPem).trimmed();
+}
+} // namespace
+
 QList<QSslCertificate> bakedAuthorities()
 {
-    const QByteArray pem = QByteArray(kTrustedAuthorityPem).trimmed();
+    const QByteArray pem = bakedPem();
     if (pem.isEmpty())
         return {};
     return QSslCertificate::fromData(pem, QSsl::Pem);
 }
 
-bool installTrustedAuthority()
+bool hasBakedAuthority()
 {
-    const QByteArray pem = QByteArray(kTrustedAuthorityPem).trimmed();
-    if (pem.isEmpty())
-        return true;
+    return !bakedPem().isEmpty();
+}
+
+QList<QSslCertificate> authoritiesToTrust()
+{
+    if (!hasBakedAuthority())
+        return {};
     const QList<QSslCertificate> extra = bakedAuthorities();
     if (extra.isEmpty())
-        return false;
+        throw std::runtime_error("the certificate authority baked into this build could not be read");
+    // Setting any CA list turns off Qt's on-demand lookup in the system store, so the
+    // system's authorities must be in the list as well, or only the baked one is trusted.
+    QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
+    for (const QSslCertificate &cert : extra) {
+        if (!cas.contains(cert))
+            cas.append(cert);
+    }
+    return cas;
+}
+
+QFuture<QList<QSslCertificate>> authoritiesToTrustInBackground()
+{
+    auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
+    QFuture<QList<QSslCertificate>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise] {
+        try {
+            promise->addResult(authoritiesToTrust());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+void trust(const QList<QSslCertificate> &authorities)
+{
+    if (authorities.isEmpty())
+        return;
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> cas = config.caCertificates();
     bool changed = false;
-    for (const QSslCertificate &cert : extra) {
+    for (const QSslCertificate &cert : authorities) {
         if (!cas.contains(cert)) {
             cas.append(cert);
             changed = true;
@@ -36,6 +82,15 @@ bool installTrustedAuthority()
         config.setCaCertificates(cas);
         config.setPeerVerifyMode(QSslSocket::VerifyPeer);
         QSslConfiguration::setDefaultConfiguration(config);
+    }
+}
+
+bool installTrustedAuthority()
+{
+    try {
+        trust(authoritiesToTrust());
+    } catch (const std::runtime_error &) {
+        return false;
     }
     return true;
 }

@@ -91,7 +91,8 @@ class TstRequestEngine : public QObject
     {
         for (int id = 0; id < 20; ++id)
             gate.release(id);
-        QTest::qWaitFor([&] { return queue.runningCount == 0 && queue.tasks.isEmpty(); }, 5000);
+        if (!QTest::qWaitFor([&] { return queue.runningCount == 0 && queue.tasks.isEmpty(); }, 5000))
+            QFAIL("the queue did not settle");
     }
 
     // Times (ms) at which the fixture received the requests to `path`.
