@@ -360,5 +360,24 @@ Item {
             compare(close.mapToItem(bar, close.width, 0).x, bar.width)
             compare(close.width, close.WindowControl.buttonSize.width)
         }
+
+        // The square logo at the bar's left, 22 px high and as wide, drawn in colour.
+        function test_logoShows() {
+            const area = findChild(bar, "logoDragArea")
+            tryCompare(area, "width", 22)
+            compare(area.mapToItem(bar, 0, 0).x, 0)
+            const shot = grabImage(root)
+            const origin = area.mapToItem(root, 0, 0)
+            let coloured = 0
+            for (let x = 0; x < 22; ++x) {
+                for (let y = 3; y < 25; ++y) {
+                    const c = shot.pixel(Math.floor(origin.x) + x, Math.floor(origin.y) + y)
+                    if (c.b - c.r > 0.3)
+                        ++coloured
+                }
+            }
+            // Most of the round blue logo; none at all without it.
+            verify(coloured > 150, "blue pixels: " + coloured)
+        }
     }
 }

@@ -47,10 +47,15 @@ Item {
                 id: logo
                 anchors.verticalCenter: parent.verticalCenter
                 height: 22
-                // Until the picture has loaded, keep a square place for it.
-                width: status === Image.Ready && sourceSize.height > 0
-                       ? Math.round(sourceSize.width * height / sourceSize.height) : height
+                // Until the picture has loaded, keep a square place for it. The loaded
+                // size (implicit) keeps the picture's proportions; sourceSize reads back
+                // what was asked, with no width.
+                width: status === Image.Ready && implicitHeight > 0
+                       ? Math.round(implicitWidth * height / implicitHeight) : height
                 source: "qrc:/packages/norvik_ui/assets/core/icons/logo.png"
+                // The picture is far larger than its place here: decoded at twice the
+                // shown height, enough for a 2x screen, it makes a small texture.
+                sourceSize.height: 2 * height
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
