@@ -4,12 +4,13 @@
 #include "trusted_authority.h"
 
 #include <QCoro/QCoroFuture>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QNetworkInformation>
+#include <QPromise>
 #include <QThreadPool>
 #include <QTimeZone>
-
-#include <atomic>
 
 namespace norvik {
 
@@ -25,25 +26,62 @@ socketio::Client *&socketSlot()
     return socket;
 }
 
-// Libraries the start-up needs soon are loaded on a pool thread while the GUI thread goes
-// on: first the TLS backend, which the socket (step 11) needs, then the image-format
-// plugins, which the first picture a page shows makes Qt Quick ask every one of what it
-// reads. One thread, in that order: libraries load one at a time anyway. The GUI thread
-// then finds them loaded. Quitting waits for these loads: a library must not be loading
-// while the program tears down.
+struct BackgroundLoads
+{
+    QPromise<void> tls;
+    QPromise<void> networkInformation;
+};
+
+BackgroundLoads *&backgroundLoads()
+{
+    static BackgroundLoads *loads = nullptr;
+    return loads;
+}
+
+// Libraries and data the start-up needs soon are loaded on a pool thread while the GUI
+// thread goes on, in the order they are needed: the font database (the first text of the
+// first page; fontconfig reads every font's entry), the image-format plugins (the first
+// picture a page shows makes Qt Quick ask every one of what it reads), then, needed only
+// after the first frame, the TLS backend for the socket and the network-information
+// plugins for the network watch. One thread: libraries load one at a time anyway. The
+// GUI thread then finds them loaded. Quitting waits for these loads: a library must not
+// be loading while the program tears down.
 void preloadInBackground()
 {
-    static std::atomic_bool started = false;
-    if (started.exchange(true))
+    if (backgroundLoads())
         return;
-    QThreadPool::globalInstance()->start([] {
-        tls::loadBackend();
+    auto *loads = new BackgroundLoads; // process-wide, never released
+    loads->tls.start();
+    loads->networkInformation.start();
+    backgroundLoads() = loads;
+    QThreadPool::globalInstance()->start([loads] {
+        (void)QFontDatabase::families();
         (void)QImageReader::supportedImageFormats();
+        tls::loadBackend();
+        loads->tls.finish();
+        (void)QNetworkInformation::availableBackends();
+        loads->networkInformation.finish();
     });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                      [] { QThreadPool::globalInstance()->waitForDone(); });
 }
 } // namespace
+
+namespace detail {
+
+QFuture<void> tlsBackendLoaded()
+{
+    BackgroundLoads *loads = backgroundLoads();
+    return loads ? loads->tls.future() : QtFuture::makeReadyFuture();
+}
+
+QFuture<void> networkInformationLoaded()
+{
+    BackgroundLoads *loads = backgroundLoads();
+    return loads ? loads->networkInformation.future() : QtFuture::makeReadyFuture();
+}
+
+} // namespace detail
 
 NorvikServiceSettings &NorvikCoreService::serviceSettings()
 {

@@ -174,12 +174,8 @@ bool lookOnKernelAnnouncements(QObject *owner)
 // the network interfaces. Qt's "glib" backend is no substitute: without NetworkManager
 // glib watches through netlink, whose monitor never notifies a connectivity change,
 // the one thing that backend listens to, so it keeps its first answer for ever.
-void watchNetwork()
+void startWatching()
 {
-    static bool watching = false;
-    if (watching)
-        return;
-    watching = true;
     QNetworkInformation *info = nullptr;
     if (QNetworkInformation::loadDefaultBackend())
         info = QNetworkInformation::instance();
@@ -200,6 +196,22 @@ void watchNetwork()
     QObject::connect(timer, &QTimer::timeout, timer, &lookAtInterfaces);
     timer->start(3000);
     lookAtInterfaces();
+}
+
+// Qt loads every network-information plugin to find the default one, and GLib, GIO and
+// D-Bus libraries with them. When the start-up's pool thread is loading them, the watch
+// starts once they are in, on the state's thread, rather than this thread waiting.
+void watchNetwork()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    QFuture<void> loaded = detail::networkInformationLoaded();
+    if (loaded.isFinished())
+        startWatching();
+    else
+        loaded.then(NorvikCoreService::state(), &startWatching);
 }
 
 } // namespace
@@ -284,8 +296,14 @@ QCoro::Task<> soketAc()
                    [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(false); });
     }
 
-    // 6. Connect; the connection itself is not awaited.
-    client->connect();
+    // 6. Connect; the connection itself is not awaited. While the pool thread still loads
+    //    the TLS backend, the connection starts once it is in: opening now would make this
+    //    thread wait for it instead of going on with the first page.
+    QFuture<void> tls = detail::tlsBackendLoaded();
+    if (tls.isFinished())
+        client->connect();
+    else
+        tls.then(client, [client] { client->connect(); });
 }
 
 } // namespace detail

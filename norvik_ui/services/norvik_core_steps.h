@@ -2,6 +2,7 @@
 // Start-up steps whose facilities live in their own files.
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 
 namespace norvik::detail {
 
@@ -12,6 +13,10 @@ void httpIstemcisiKur();
 QCoro::Task<> cerezDeposuKur();
 // Step 7: the translation files, in order.
 QCoro::Task<> cevirileriYukle();
+// Finished once the start-up's pool thread has loaded the TLS backend, or the plugins of
+// QNetworkInformation; finished from the start when no start-up began those loads.
+QFuture<void> tlsBackendLoaded();
+QFuture<void> networkInformationLoaded();
 // Step 11: opens the socket when the settings ask for it; does not wait for the connection.
 QCoro::Task<> soketAc();
 
