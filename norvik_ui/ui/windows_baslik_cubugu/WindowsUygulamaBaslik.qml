@@ -47,15 +47,12 @@ Item {
                 id: logo
                 anchors.verticalCenter: parent.verticalCenter
                 height: 22
-                // Until the picture has loaded, keep a square place for it. The loaded
-                // size (implicit) keeps the picture's proportions; sourceSize reads back
-                // what was asked, with no width.
+                // Until the picture has loaded, keep a square place for it.
                 width: status === Image.Ready && implicitHeight > 0
                        ? Math.round(implicitWidth * height / implicitHeight) : height
-                source: "qrc:/packages/norvik_ui/assets/core/icons/logo.png"
-                // The picture is far larger than its place here: decoded at twice the
-                // shown height, enough for a 2x screen, it makes a small texture.
-                sourceSize.height: 2 * height
+                // The logo at twice the shown height, enough for a 2x screen: the 512 px
+                // original would cost the first page its decoding and a large texture.
+                source: "qrc:/packages/norvik_ui/assets/core/icons/logo-44.png"
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
