@@ -31,6 +31,8 @@ webp() {
 
 # kit
 png logo.svg       "$kit/logo.png"       512 512
+# the title bar shows the logo 22 px high: a small copy spares the first page a large decode
+png logo.svg       "$kit/logo-44.png"    44 44
 png norvik.svg     "$kit/norvik.png"     510 150
 png norvik-4.svg   "$kit/norvik-4.png"   160 160
 
