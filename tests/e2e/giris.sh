@@ -240,9 +240,12 @@ wait_for 15 admin_announced ||
   fail "the server has no desktop announcement with the admin's _id: $(announcements | tr '\n' ' ')"
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program stopped after logging in"
 # A QML error leaves part of a page out while the rest still looks fine.
-if grep -E '^(qrc|file):/[^ ]+:[0-9]+(:[0-9]+)?: ' "$ARTIFACTS/program.log"; then
-  fail "the program reported QML errors (above)"
-fi
+check_no_qml_errors() {
+  if grep -E '^(qrc|file):/[^ ]+:[0-9]+(:[0-9]+)?: ' "$ARTIFACTS/program.log"; then
+    fail "the program reported QML errors (above)"
+  fi
+}
+check_no_qml_errors
 
 # --- the side menu: the admin's name, the admin entry, the socket chip, one desktop.
 # read_text <w> <h> <x> <y> <threshold %> [negate]: the text in a window-relative box,
@@ -284,8 +287,6 @@ anonymous_again() { announcements | grep -qx "desktop|"; }
 wait_for 15 anonymous_again ||
   fail "the server has no announcement without a user after log-out: $(announcements | tr '\n' ' ')"
 grep -q "norvik.http: POST .*cikis.yap" "$ARTIFACTS/program.log" || fail "no log-out request was sent"
-if grep -E '^(qrc|file):/[^ ]+:[0-9]+(:[0-9]+)?: ' "$ARTIFACTS/program.log"; then
-  fail "the program reported QML errors (above)"
-fi
+check_no_qml_errors
 log "PASS"
 exit 0

@@ -11,3 +11,10 @@ if(NOT TARGET socketio_fixture_npm)
     VERBATIM)
   add_custom_target(socketio_fixture_npm DEPENDS ${NORVIK_SOCKETIO_FIXTURE_DIR}/node_modules/.package-lock.json)
 endif()
+
+# Gives a test the fixture's header and makes it wait for the server's packages.
+function(norvik_use_socketio_fixture target)
+  target_sources(${target} PRIVATE ${NORVIK_SOCKETIO_FIXTURE_DIR}/socketio_fixture.h)
+  target_include_directories(${target} PRIVATE ${NORVIK_SOCKETIO_FIXTURE_DIR})
+  add_dependencies(${target} socketio_fixture_npm)
+endfunction()
