@@ -92,7 +92,6 @@ Item {
     MouseArea {
         id: area
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton
         hoverEnabled: true
         onClicked: control.clicked()
     }

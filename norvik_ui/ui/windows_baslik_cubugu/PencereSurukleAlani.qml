@@ -9,7 +9,6 @@ MouseArea {
     property point pressPoint
     property bool moving: false
 
-    acceptedButtons: Qt.LeftButton
     Accessible.role: Accessible.TitleBar
     Accessible.name: "Pencereyi taşı"
 

@@ -94,7 +94,6 @@ ListView {
         MouseArea {
             id: tileArea
             anchors.fill: parent
-            acceptedButtons: Qt.LeftButton
             hoverEnabled: true
             onClicked: menu.choose(tile.entry, tile)
         }

@@ -12,7 +12,7 @@ Window {
     minimumWidth: 720
     minimumHeight: 480
     visible: false
-    flags: Qt.Window | Qt.FramelessWindowHint
+    flags: shell.windowFlags
     color: "transparent"
     title: shell.title
 

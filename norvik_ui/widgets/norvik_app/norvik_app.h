@@ -15,6 +15,10 @@ class NorvikAppState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title CONSTANT)
+    // Read from here rather than spelt with Qt's enums in QML: the first lookup of an enum
+    // of the Qt namespace there builds tables for all of them, several milliseconds at
+    // start-up.
+    Q_PROPERTY(Qt::WindowFlags windowFlags READ windowFlags CONSTANT)
 public:
     explicit NorvikAppState(QObject *parent = nullptr);
     ~NorvikAppState() override;
@@ -26,6 +30,7 @@ public:
     [[nodiscard]] static QUrl unknownRouteView();
 
     [[nodiscard]] QString title() const;
+    [[nodiscard]] static Qt::WindowFlags windowFlags() { return Qt::Window | Qt::FramelessWindowHint; }
 
     // Builds the route list, configures the router and opens the first address.
     Q_INVOKABLE void mount();

@@ -12,7 +12,7 @@ Rectangle {
     property int routeDepth: 0
 
     objectName: "BaseWindow"
-    color: Qt.rgba(230 / 255, 230 / 255, 230 / 255, 200 / 255)
+    color: "#c8e6e6e6" // rgb 230, 230, 230 at alpha 200
 
     Item {
         id: titleArea

@@ -27,7 +27,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.left: menu.right
         anchors.right: parent.right
-        color: Qt.rgba(1, 1, 1, 0.7)
+        color: "#b3ffffff" // white at 70 %
 
         Flickable {
             id: flick
