@@ -34,6 +34,10 @@ png logo.svg       "$kit/logo.png"       512 512
 # the title bar shows the logo 22 px high: a small copy spares the first page a large decode
 png logo.svg       "$kit/logo-44.png"    44 44
 png norvik.svg     "$kit/norvik.png"     510 150
+# the log-in card shows it 76 px high: copies at that size and twice it (picked on 2x
+# screens) spare the first page most of the decoding
+png norvik.svg     "$kit/norvik-76.png"     259 76
+png norvik.svg     "$kit/norvik-76@2x.png"  518 152
 png norvik-4.svg   "$kit/norvik-4.png"   160 160
 
 # application

@@ -41,7 +41,8 @@ Item {
 
             Image {
                 objectName: "Logo"
-                source: "qrc:/packages/norvik_ui/assets/core/icons/norvik.png"
+                // A copy at the shown size; Qt picks its @2x twin on 2x screens.
+                source: "qrc:/packages/norvik_ui/assets/core/icons/norvik-76.png"
                 height: 76
                 width: parent ? parent.width : implicitWidth
                 fillMode: Image.PreserveAspectFit
