@@ -37,6 +37,26 @@ Item {
 
         function near(a, b) { return Math.abs(a - b) < 0.002 }
 
+        Component { id: bareLabel; NorvikOutlinedLabel {} }
+
+        // The label lays itself out once QML has set its properties, and again on every
+        // later change of its text or font.
+        function test_labelSizeFollowsTextAndFont() {
+            const empty = createTemporaryObject(bareLabel, stage)
+            compare(empty.implicitWidth, 0)
+            verify(empty.implicitHeight > 0, "an empty label keeps a line's height")
+            const small = createTemporaryObject(bareLabel, stage, { text: "Giriş", fontSize: 12 })
+            const big = createTemporaryObject(bareLabel, stage, { text: "Giriş", fontSize: 24 })
+            verify(small.implicitWidth > 0)
+            verify(big.implicitWidth > small.implicitWidth * 1.5, big.implicitWidth + " vs " + small.implicitWidth)
+            verify(big.implicitHeight > small.implicitHeight * 1.5, big.implicitHeight + " vs " + small.implicitHeight)
+            const narrow = small.implicitWidth
+            small.text = "Giriş Yap"
+            verify(small.implicitWidth > narrow)
+            small.fontSize = 24
+            compare(small.implicitHeight, big.implicitHeight)
+        }
+
         function test_noThemeUsesZunoAndFixedValues() {
             const b = createTemporaryObject(plainButton, stage)
             const label = findChild(b, "label")

@@ -92,7 +92,20 @@ QPainterPath glyphPath(const QRawFont &raw, quint32 glyph)
 NorvikOutlinedLabel::NorvikOutlinedLabel(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
-    relayout();
+    // Laid out once its text and font are known: a layout of the empty default text
+    // would load a font engine that the label may never use.
+}
+
+void NorvikOutlinedLabel::componentComplete()
+{
+    QQuickItem::componentComplete();
+    ensureLaidOut();
+}
+
+void NorvikOutlinedLabel::ensureLaidOut()
+{
+    if (!m_laidOut)
+        relayout();
 }
 
 QFont NorvikOutlinedLabel::font() const
@@ -196,8 +209,10 @@ void NorvikOutlinedLabel::setAll(const QString &text, const QColor &color, const
     const bool fontDiffers = fontSize != m_fontSize || fontWeight != m_fontWeight;
     const bool styleDiffers = fontDiffers || color != m_color || outlineColor != m_outlineColor
         || outlineWidth != m_outlineWidth || shadows != m_shadows || textAlign != m_textAlign;
-    if (!textDiffers && !styleDiffers)
+    if (!textDiffers && !styleDiffers) {
+        ensureLaidOut();
         return;
+    }
     m_text = text;
     m_color = color;
     m_outlineColor = outlineColor;
@@ -206,7 +221,7 @@ void NorvikOutlinedLabel::setAll(const QString &text, const QColor &color, const
     m_fontWeight = fontWeight;
     m_shadows = shadows;
     m_textAlign = textAlign;
-    if (textDiffers || fontDiffers)
+    if (textDiffers || fontDiffers || !m_laidOut)
         relayout();
     changed();
     if (textDiffers)
@@ -217,6 +232,12 @@ void NorvikOutlinedLabel::setAll(const QString &text, const QColor &color, const
 
 void NorvikOutlinedLabel::relayout()
 {
+    // While QML still sets its properties, the layout waits for componentComplete().
+    if (!isComponentComplete()) {
+        m_laidOut = false;
+        return;
+    }
+    m_laidOut = true;
     m_natural = layoutText(m_text, font(), 0).size;
     setImplicitSize(m_natural.width(), m_natural.height());
 }
@@ -231,6 +252,7 @@ void NorvikOutlinedLabel::geometryChange(const QRectF &newGeometry, const QRectF
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width()) {
+        ensureLaidOut();
         // A width narrower than the text wraps it: the label grows downwards.
         const double w = newGeometry.width();
         const bool wrap = w > 0 && w + 0.5 < m_natural.width();
@@ -344,6 +366,7 @@ void NorvikOutlinedLabel::updatePolish()
 {
     if (m_imageReady || !window())
         return;
+    ensureLaidOut();
     m_image = renderImage(window()->effectiveDevicePixelRatio(), &m_imageAt);
     m_image.setDevicePixelRatio(window()->effectiveDevicePixelRatio());
     m_imageReady = true;

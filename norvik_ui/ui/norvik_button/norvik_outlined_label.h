@@ -69,9 +69,11 @@ protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void updatePolish() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void componentComplete() override;
 
 private:
     void relayout();
+    void ensureLaidOut();
     void changed();
     [[nodiscard]] double margin() const;
 
@@ -84,6 +86,7 @@ private:
     QList<theme::TextShadow> m_shadows;
     QString m_textAlign;
     QSizeF m_natural;
+    bool m_laidOut = false;
 
     QImage m_image;     // waiting to be uploaded
     QPointF m_imageAt;  // its top-left corner in item coordinates
