@@ -1,7 +1,8 @@
 #include "norvik_core_service.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -13,18 +14,27 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
     //    an alpha channel before the window exists.
     QQuickWindow::setDefaultAlphaBuffer(true);
 
-    // 4. Mount the root view (lives for the process).
-    static QQmlApplicationEngine *engine = nullptr;
+    // 4. Mount the root view (lives for the process). A plain engine: the application
+    //    engine would add a file selector that looks every loaded file and picture up for
+    //    "+selector" variants (this program has none) and Qt's own translations (none of
+    //    its texts appear here), a few milliseconds of the start-up for nothing.
+    static QQmlEngine *engine = nullptr;
     if (!engine) {
-        engine = new QQmlApplicationEngine;
+        engine = new QQmlEngine;
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(engine, &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(engine, &QQmlEngine::exit, qApp, &QCoreApplication::exit, Qt::QueuedConnection);
     }
-    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/widgets/norvik_app/NorvikApp.qml")));
-    auto *window = engine->rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-    if (!window)
-        throw StartupError("the root view could not be mounted");
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/widgets/norvik_app/NorvikApp.qml")));
+    QObject *root = component.isReady() ? component.create() : nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(root);
+    if (!window) {
+        delete root;
+        std::string reason = "the root view could not be mounted";
+        if (component.isError())
+            reason += ": " + component.errorString().trimmed().replace(QLatin1Char('\n'), QStringLiteral("; ")).toStdString();
+        throw StartupError(reason);
+    }
     state()->setNavigatorWindow(window);
 
     // 3. Once the native window exists: centre it on its screen, then show it.
