@@ -73,7 +73,9 @@ void RouteTree::addLeaves(const RouteElement &element, const QString &parentPath
     if (element.kind == RouteElement::Kind::Page) {
         Leaf leaf;
         leaf.pattern = full;
-        leaf.regex = compile(full, &leaf.names);
+        leaf.literal = !full.contains(QLatin1Char(':'));
+        if (!leaf.literal)
+            leaf.regex = compile(full, &leaf.names);
         leaf.chain = chain;
         m_leaves.append(std::move(leaf));
         return;
@@ -86,12 +88,24 @@ RouteMatch RouteTree::match(const QString &address) const
 {
     // The query and fragment do not take part in matching; a trailing "/" is ignored.
     QString path = address;
-    const qsizetype cut = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-    if (cut >= 0)
-        path.truncate(cut);
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path.at(i) == QLatin1Char('?') || path.at(i) == QLatin1Char('#')) {
+            path.truncate(i);
+            break;
+        }
+    }
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     for (const Leaf &leaf : m_leaves) {
+        if (leaf.literal) {
+            if (path != leaf.pattern)
+                continue;
+            RouteMatch result;
+            result.matched = true;
+            result.chain = leaf.chain;
+            result.pattern = leaf.pattern;
+            return result;
+        }
         const QRegularExpressionMatch m = leaf.regex.match(path);
         if (!m.hasMatch())
             continue;

@@ -40,6 +40,9 @@ private:
     struct Leaf
     {
         QString pattern;
+        // A pattern without parameters matches by plain comparison: compiling an
+        // expression for each of them would cost the first navigation milliseconds.
+        bool literal = false;
         QRegularExpression regex;
         QStringList names;
         QList<QUrl> chain;
