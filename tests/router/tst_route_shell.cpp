@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 using norvik::NorvikCoreService;
@@ -120,6 +121,26 @@ private slots:
         Router::instance()->go(address);
         QCOMPARE(Router::instance()->currentPath(), address);
         QCOMPARE(shownChain(m_root), chain);
+    }
+
+    // Every address of the tree opens its layouts and page without a QML error: a view
+    // that lacks an import fails only when it is first built.
+    void opensEveryAddress()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(
+            "qrc:/.*(is not a type|is not installed|unavailable|ReferenceError|TypeError|Cannot assign|Unable to assign)")));
+        const QStringList patterns = Router::instance()->tree().patterns();
+        QVERIFY(patterns.size() > 10);
+        const QRegularExpression parameter(QStringLiteral(":[A-Za-z0-9_]+(\\([^/]*\\))?"));
+        for (QString address : patterns) {
+            address.replace(parameter, QStringLiteral("x"));
+            if (!address.startsWith(QLatin1Char('/')))
+                address.prepend(QLatin1Char('/')); // the catch-all
+            Router::instance()->go(address);
+            QCOMPARE(Router::instance()->currentPath(), address);
+            const QStringList chain = shownChain(m_root);
+            QVERIFY2(!chain.isEmpty() && !chain.constLast().isEmpty(), qPrintable(address));
+        }
     }
 
     void sideMenuAndUnknownPageContent()
