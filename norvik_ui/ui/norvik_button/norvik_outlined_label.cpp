@@ -238,7 +238,9 @@ void NorvikOutlinedLabel::relayout()
         return;
     }
     m_laidOut = true;
-    m_natural = layoutText(m_text, font(), 0).size;
+    Laid laid = layoutText(m_text, font(), 0);
+    m_natural = laid.size;
+    m_naturalLayout = std::move(laid.layout);
     setImplicitSize(m_natural.width(), m_natural.height());
 }
 
@@ -277,7 +279,13 @@ QImage NorvikOutlinedLabel::renderImage(qreal dpr, QPointF *topLeft) const
     const double w = width() > 0 ? width() : m_natural.width();
     // Narrower than the text: wrap, and let the lines grow downwards.
     const bool wrap = w + 0.5 < m_natural.width();
-    const Laid laid = layoutText(m_text, font(), wrap ? w : 0);
+    Laid laid;
+    if (!wrap && m_naturalLayout) {
+        laid.layout = std::move(m_naturalLayout);
+        laid.size = m_natural;
+    } else {
+        laid = layoutText(m_text, font(), wrap ? w : 0);
+    }
     const double h = std::max(height(), laid.size.height());
     const double m = margin();
     if (topLeft)

@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QTextLayout>
+
+#include <memory>
 #include <qqmlintegration.h>
 
 namespace norvik {
@@ -86,6 +89,10 @@ private:
     QList<theme::TextShadow> m_shadows;
     QString m_textAlign;
     QSizeF m_natural;
+    // The unwrapped layout of the last relayout, kept until the next image is drawn:
+    // shaping the text again for it costs as much as the first time (and, for colour
+    // emoji, decoding their pictures again).
+    mutable std::unique_ptr<QTextLayout> m_naturalLayout;
     bool m_laidOut = false;
 
     QImage m_image;     // waiting to be uploaded
