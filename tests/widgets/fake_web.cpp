@@ -17,8 +17,11 @@ namespace {
 class FakeReply : public QNetworkReply
 {
 public:
+    static inline int alive = 0;
+
     FakeReply(const QNetworkRequest &request, QObject *parent) : QNetworkReply(parent)
     {
+        ++alive;
         setRequest(request);
         setUrl(request.url());
         setOperation(QNetworkAccessManager::GetOperation);
@@ -37,6 +40,8 @@ public:
             setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 404);
         }
         QTimer::singleShot(50, this, [this] {
+            if (isFinished())
+                return;
             if (error() != NoError)
                 Q_EMIT errorOccurred(error());
             setFinished(true);
@@ -44,7 +49,18 @@ public:
             Q_EMIT finished();
         });
     }
-    void abort() override { close(); }
+    ~FakeReply() override { --alive; }
+    // As Qt's own replies do: an abort reports the cancellation and the end at once.
+    void abort() override
+    {
+        if (isFinished())
+            return;
+        setError(OperationCanceledError, QStringLiteral("Operation canceled"));
+        setFinished(true);
+        close();
+        Q_EMIT errorOccurred(OperationCanceledError);
+        Q_EMIT finished();
+    }
     qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
     bool isSequential() const override { return true; }
 
@@ -89,6 +105,8 @@ class FakeWeb : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
 public:
+    // Replies not yet deleted, of every fake request.
+    Q_INVOKABLE int liveReplies() const { return FakeReply::alive; }
     void classBegin() override
     {
         static FakeNamFactory factory;

@@ -14,7 +14,7 @@ Item {
         name: "NorvikOvalResim"
         when: windowShown
 
-        FakeWeb { }
+        FakeWeb { id: web }
 
         Component {
             id: oval
@@ -92,6 +92,31 @@ Item {
             waitForRendering(o)
             const c = grabImage(o).pixel(o.width / 2, o.height / 2)
             verify(c.r > 0.9 && c.g < 0.1, "centre is " + c)
+        }
+
+        Component {
+            id: bareOval
+            NorvikOvalImage {
+                property var seen: []
+                width: 20
+                height: 20
+                onStatusChanged: seen.push(status)
+            }
+        }
+
+        // A picture dropped while it loads, for a new source or with its item, is
+        // cancelled without ever reporting an error, and its request is released.
+        function test_loadingPictureDroppedCleanly() {
+            const before = web.liveReplies()
+            const p = createTemporaryObject(bareOval, stage, { source: "https://resim.test/olive.png" })
+            compare(p.status, NorvikOvalImage.Loading)
+            p.source = "https://resim.test/teal.png"
+            tryCompare(p, "status", NorvikOvalImage.Ready)
+            verify(p.seen.indexOf(NorvikOvalImage.Error) < 0, "statuses " + p.seen)
+            const q = createTemporaryObject(bareOval, stage, { source: "https://resim.test/navy.png" })
+            compare(q.status, NorvikOvalImage.Loading)
+            q.destroy()
+            tryVerify(() => web.liveReplies() === before, 1000, "live replies " + web.liveReplies())
         }
 
         function test_switchingSources() {

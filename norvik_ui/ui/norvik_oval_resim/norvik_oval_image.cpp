@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace norvik {
 
@@ -52,8 +53,21 @@ NorvikOvalImage::NorvikOvalImage(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 NorvikOvalImage::~NorvikOvalImage()
 {
-    if (m_reply)
-        m_reply->abort();
+    dropReply();
+}
+
+void NorvikOvalImage::dropReply()
+{
+    QNetworkReply *old = std::exchange(m_reply, nullptr);
+    if (!old)
+        return;
+    // Disconnected first: aborting reports the reply finished at once, and neither a
+    // picture being destroyed nor one loading a new source may take that as its error.
+    old->disconnect(this);
+    // A failed reply has reported its failure already; aborting it again makes Qt warn.
+    if (old->error() == QNetworkReply::NoError)
+        old->abort();
+    old->deleteLater();
 }
 
 void NorvikOvalImage::setSource(const QUrl &url)
@@ -105,11 +119,7 @@ void NorvikOvalImage::setStatus(Status s)
 
 void NorvikOvalImage::load()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply = nullptr;
-    }
+    dropReply();
     m_image = QImage();
     update();
     if (m_source.isEmpty() || !m_source.isValid()) {

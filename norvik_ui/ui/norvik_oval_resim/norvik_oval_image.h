@@ -46,6 +46,7 @@ protected:
 private:
     void load();
     void setStatus(Status s);
+    void dropReply();
     void finish(const QByteArray &data);
     [[nodiscard]] QSize pixelSize() const;
     [[nodiscard]] QString cacheKey() const;
