@@ -2,15 +2,16 @@
 #
 # norvik_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPENDS ...])
 #   A static library with its QML module. Files keep their relative paths under
-#   qrc:/qt/qml/<uri>/. The module's plugin is recorded so that one generated
-#   object library (norvik_qml_plugins) imports every plugin for the executable
-#   and the tests.
+#   qrc:/qt/qml/<uri>/. DEPENDS names the modules its files import, for the QML tools;
+#   each file imports what it uses itself. The module's plugin is recorded so that one
+#   generated object library (norvik_qml_plugins) imports every plugin for the
+#   executable and the tests.
 #
 # norvik_library(<target> SOURCES ...)
 #   A plain static library without QML.
 
 function(norvik_qml_module target)
-  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPENDS;IMPORTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPENDS" ${ARGN})
   qt_add_library(${target} STATIC)
   qt_add_qml_module(${target}
     URI ${ARG_URI}
@@ -20,7 +21,6 @@ function(norvik_qml_module target)
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES}
     DEPENDENCIES ${ARG_DEPENDS}
-    IMPORTS ${ARG_IMPORTS}
     NO_LINT
   )
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

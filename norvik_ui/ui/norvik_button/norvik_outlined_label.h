@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QTextLayout>
+#include <qqmlintegration.h>
 
 #include <memory>
-#include <qqmlintegration.h>
 
 namespace norvik {
 
