@@ -97,17 +97,8 @@ RouteMatch RouteTree::match(const QString &address) const
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     for (const Leaf &leaf : m_leaves) {
-        if (leaf.literal) {
-            if (path != leaf.pattern)
-                continue;
-            RouteMatch result;
-            result.matched = true;
-            result.chain = leaf.chain;
-            result.pattern = leaf.pattern;
-            return result;
-        }
-        const QRegularExpressionMatch m = leaf.regex.match(path);
-        if (!m.hasMatch())
+        const QRegularExpressionMatch m = leaf.literal ? QRegularExpressionMatch() : leaf.regex.match(path);
+        if (leaf.literal ? path != leaf.pattern : !m.hasMatch())
             continue;
         RouteMatch result;
         result.matched = true;
