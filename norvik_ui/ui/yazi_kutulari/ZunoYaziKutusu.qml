@@ -146,8 +146,9 @@ Item {
         // Its implicit height is the text's plus the paddings, as a text field's.
         activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
+        // Hidden text is announced as a password by the text input itself, from its echo
+        // mode; setting passwordEdit here as well left the box without its name.
         Accessible.name: root.label
-        Accessible.passwordEdit: root.gizli === true
 
         onTextEdited: root.changed(text)
     }
