@@ -7,6 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 start_display
+start_accessibility
 start_server
 
 # Prints the device announcements the server stored, one "type|user" per line.
@@ -18,6 +19,10 @@ log "window $WIN at $WX,$WY"
 
 wait_for 30 login_page_shown || fail "the log-in page did not show"
 keep 1-login-page
+# The page's controls are there for a screen reader too, by their names.
+wait_for 10 named "🚪 Giriş Yap" "push button" ||
+  fail "no log-in button in the accessibility tree: $(atspi dump | head -40)"
+named "Kullanıcı Adı" && named "Parola" || fail "the two boxes have no accessible names"
 # Before anybody logs in, no announcement may name the administrator.
 if announcements | grep -q "|$ADMIN_ID$"; then fail "an announcement names the admin before log-in"; fi
 
@@ -39,7 +44,7 @@ if announcements | grep -q "|$ADMIN_ID$"; then fail "a wrong password announced 
 # --- the right password: the success toast, the member area, the announcement.
 log "right password"
 fill_box "${PASSWORD_BOX[@]}" "$ADMIN_PASSWORD"
-click_at "${LOGIN_BUTTON[@]}"
+click_named "🚪 Giriş Yap" "push button"
 rest_pointer
 wait_for 15 toast_shown "$TOAST_GREEN" || fail "no success toast after the right password"
 keep 3-logged-in

@@ -6,7 +6,8 @@
 #   e2e_init "$@"            # <program> <source dir> <artifact dir>; may re-exec in a
 #                            # private network namespace
 #
-# and then calls start_display, start_server, start_program and find_window in that order.
+# and then calls start_display, (start_accessibility,) start_server, start_program and
+# find_window in that order.
 # Everything started here stops when the script exits, even when it is killed outright.
 # Screenshots and logs of the last run stay in the artifact dir.
 
@@ -150,6 +151,29 @@ db_query() {
   ' "$DATA/norvik.sqlite" "$1"
 }
 
+# start_accessibility: a session bus with the accessibility bus on it, so that the
+# program's controls can be found by role and name (atspi.py) as a screen reader finds
+# them. Call after start_display and before start_program.
+start_accessibility() {
+  local tool
+  for tool in dbus-daemon /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+  done
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+  local address_file=$WORK/bus-address
+  "${ORPHAN_GUARD[@]}" dbus-daemon --session --nofork --print-address=3 3>"$address_file" \
+    >"$ARTIFACTS/dbus.log" 2>&1 &
+  PIDS+=($!)
+  bus_ready() { [[ -s $address_file ]]; }
+  wait_for 10 bus_ready || fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$address_file")
+  export DBUS_SESSION_BUS_ADDRESS
+  "${ORPHAN_GUARD[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately >"$ARTIFACTS/at-spi.log" 2>&1 &
+  PIDS+=($!)
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  log "accessibility bus on $DBUS_SESSION_BUS_ADDRESS"
+}
+
 # start_program [program]: the program with a throw-away home; sets PROGRAM_PID.
 start_program() {
   local program=${1:-$PROGRAM}
@@ -157,6 +181,18 @@ start_program() {
     QT_LOGGING_RULES="norvik.*=true" "${ORPHAN_GUARD[@]}" "$program" >>"$ARTIFACTS/program.log" 2>&1 &
   PROGRAM_PID=$!
   PIDS+=($PROGRAM_PID)
+}
+
+# The accessibility tree (needs start_accessibility): see tests/e2e/atspi.py.
+atspi() { /usr/bin/python3 "$SOURCE/tests/e2e/atspi.py" "$@"; }
+# named <name> [role]: succeeds when an element of that name (and role) is on screen.
+named() { atspi find "$@" >/dev/null; }
+# click_named <name> [role]: clicks the middle of the element of that name (and role).
+click_named() {
+  local box
+  box=$(atspi find "$@") || fail "nothing named '$1'${2:+ ($2)} on screen"
+  read -r x y w h <<<"$box"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
 }
 
 # find_window [W H]: the program's visible window of that size (1200x760 by default);
