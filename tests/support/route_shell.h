@@ -72,11 +72,12 @@ inline QQuickItem *entryContainer(QQuickItem *outlet)
     return view && view->parentItem() ? view->parentItem()->parentItem() : nullptr;
 }
 
-// Mounts NorvikApp.qml on `engine` with these application settings, after loading the
-// translations as the start-up does; the window, or null.
+// Mounts NorvikApp.qml on `engine` with these application settings (the service
+// settings in force otherwise stay), after loading the translations as the start-up
+// does; the window, or null.
 inline QQuickWindow *mount(QQmlApplicationEngine &engine, norvik::NorvikAppSettings app)
 {
-    norvik::NorvikServiceSettings settings;
+    norvik::NorvikServiceSettings settings = norvik::NorvikCoreService::serviceSettings();
     settings.appSettings = std::move(app);
     norvik::NorvikCoreService::setServiceSettings(std::move(settings));
     QCoro::waitFor(norvik::detail::cevirileriYukle());

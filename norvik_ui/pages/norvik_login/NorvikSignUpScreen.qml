@@ -28,10 +28,6 @@ KitSayfasi {
         { etiket: "Parola Tekrar", anahtar: "parolaTekrar", onEk: "🔑", gizli: true }
     ]
 
-    function resimSec() {
-        resimSecici.open()
-    }
-
     // The picture buttons: white bold text on their colour.
     component ResimButonu: NorvikButton {
         property color renk
@@ -96,7 +92,7 @@ KitSayfasi {
                 text: "📸 Resim Seç"
                 renk: "#2196F3"    // blue 500
                 kenar: "#90CAF9"   // blue 200
-                onPressed: root.resimSec()
+                onPressed: root.controller.profilResmiSec(root.Window.window)
             }
             ResimButonu {
                 objectName: "ResimSil"

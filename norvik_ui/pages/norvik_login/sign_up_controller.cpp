@@ -1,6 +1,8 @@
 #include "sign_up_controller.h"
 
+#include "image_picker.h"
 #include "istek_yap.h"
+#include "norvik_core_service.h"
 #include "object_id.h"
 
 #include <QFile>
@@ -69,6 +71,15 @@ void SignUpController::setFormValue(const QString &key, const QVariant &value)
     else
         *it = value.toString().toStdString();
     Q_EMIT formChanged();
+}
+
+void SignUpController::profilResmiSec(QQuickWindow *window)
+{
+    if (!window)
+        window = NorvikCoreService::state()->navigatorWindow();
+    picker::ImagePicker::pick(window, this, [this](std::optional<QString> path) {
+        setPickedImage(path.value_or(QString()));
+    });
 }
 
 void SignUpController::profilResmiSil()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QString>
 #include <QVariantMap>
 #include <qqmlregistration.h>
@@ -15,7 +16,7 @@ namespace norvik {
 // and keeps it registered in the service registry while the page is open.
 //
 // QML: form (the entries by key), pickedImage (a local file path, "" when none),
-// setFormValue(key, value), profilResmiSil(), sendForm(); the picker sets pickedImage.
+// setFormValue(key, value), profilResmiSec(window), profilResmiSil(), sendForm().
 class SignUpController : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,10 @@ public:
     // Stores what a box or the agreement box reports: a text into a text entry, a flag
     // into "anlasma". Other keys and "profilResmi" are not the page's to set.
     Q_INVOKABLE void setFormValue(const QString &key, const QVariant &value);
+    // Asks the image picker (the add-user form's) for one image file over `window` (else
+    // the application's window); the chosen file becomes pickedImage, a cancelled pick
+    // leaves no picture.
+    Q_INVOKABLE void profilResmiSec(QQuickWindow *window = nullptr);
     Q_INVOKABLE void profilResmiSil();
     // Starts the request "Norvik.sistem.Uye.Ol" and returns; the answer is written to
     // the console. A picked file that cannot be read stops it before the request.

@@ -167,6 +167,9 @@ Item {
             visible: typeof root.prefix === "string"
             text: typeof root.prefix === "string" ? root.prefix : ""
             font.pixelSize: root.prefixSize
+            // A character asked for in its emoji form ("✏️", with U+FE0F) is drawn from the
+            // text font by Qt 6.4 unless the colour emoji font is named.
+            font.family: text.indexOf("\uFE0F") >= 0 ? "Noto Color Emoji" : Qt.application.font.family
         }
     }
 
