@@ -1,13 +1,12 @@
 // The sign-up request against the development server itself: a filled form with a
 // picture creates the member with that picture, an untouched one is refused; the answer
 // goes to the console only.
+#include "dev_server.h"
 #include "http_test_support.h"
 #include "object_id.h"
 #include "sign_up_controller.h"
 
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
 
 using norvik::SignUpController;
 
@@ -16,22 +15,12 @@ class TstSignUpServer : public QObject
     Q_OBJECT
     QTemporaryDir m_home;
     QTemporaryDir m_data;
-    QProcess m_server;
+    DevServer m_server;
 
-    // One column of the server's stored user of that name ("" when there is none).
-    QString stored(const char *column, const QString &user)
+    QString stored(const char *column, const QString &user) const
     {
-        QProcess node;
-        node.setWorkingDirectory(QStringLiteral(NORVIK_SOURCE_DIR "/dev_server"));
-        node.start(QStringLiteral("node"),
-                   {QStringLiteral("-e"),
-                    QStringLiteral("const D=require('better-sqlite3');const db=new D(process.argv[1],{readonly:true});"
-                                   "const r=db.prepare('SELECT %1 v FROM kullanicilar WHERE kullanici_adi=?')"
-                                   ".get(process.argv[2]);process.stdout.write(r?String(r.v ?? ''):'')")
-                        .arg(QLatin1String(column)),
-                    m_data.filePath(QStringLiteral("norvik.sqlite")), user});
-        node.waitForFinished(10000);
-        return QString::fromUtf8(node.readAllStandardOutput());
+        return m_server.query(QStringLiteral("SELECT %1 FROM kullanicilar WHERE kullanici_adi = ?").arg(QLatin1String(column)),
+                              {user});
     }
 
     static bool sendAndWait(SignUpController &form, bool *answered)
@@ -47,28 +36,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid() && m_data.isValid());
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral("node"),
-                       {QStringLiteral(NORVIK_SOURCE_DIR "/dev_server/src/main.js"), QStringLiteral("--port"),
-                        QStringLiteral("0"), QStringLiteral("--data"), m_data.path(), QStringLiteral("--cert"),
-                        QStringLiteral(NORVIK_SOURCE_DIR "/.dev-certs/server.pem"), QStringLiteral("--key"),
-                        QStringLiteral(NORVIK_SOURCE_DIR "/.dev-certs/server.key")});
-        QVERIFY(m_server.waitForStarted());
-        const QRegularExpression listening(QStringLiteral("listening on (https://\\S+)"));
-        QString out;
-        QVERIFY(QTest::qWaitFor([&] {
-            out += QString::fromUtf8(m_server.readAllStandardOutput());
-            return listening.match(out).hasMatch();
-        }, 60000));
-        QVERIFY(http_test::setUpClient(listening.match(out).captured(1), QStringLiteral("/fapiv1/keral."), m_home));
+        const QString started = m_server.start(m_data.path());
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QVERIFY(http_test::setUpClient(m_server.url(), QStringLiteral("/fapiv1/keral."), m_home));
         norvik::NorvikCoreService::setSocket(http_test::idleSocket());
-    }
-
-    void cleanupTestCase()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
     }
 
     void untouchedFormIsRefused()
