@@ -1,5 +1,6 @@
 #include "shared_http_client.h"
 
+#include "log_text.h"
 #include "norvik_core_service.h"
 
 #include <QHttpMultiPart>
@@ -95,6 +96,31 @@ QUrl formUrl(const QString &base, const QString &path)
     return url;
 }
 
+static int effectivePort(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const bool secure = scheme == u"https" || scheme == u"wss";
+    return url.port(secure ? 443 : 80);
+}
+
+static QString httpScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"wss")
+        return QStringLiteral("https");
+    if (scheme == u"ws")
+        return QStringLiteral("http");
+    return scheme;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    if (!a.isValid() || !b.isValid() || a.host().isEmpty())
+        return false;
+    return httpScheme(a) == httpScheme(b) && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && effectivePort(a) == effectivePort(b);
+}
+
 SharedHttpClient &SharedHttpClient::instance()
 {
     // Process-wide, never released.
@@ -119,6 +145,14 @@ QUrl SharedHttpClient::urlFor(const QString &path) const
     return formUrl(m_baseUrl.toString(), path);
 }
 
+QByteArray SharedHttpClient::cookieHeaderFor(const QUrl &url) const
+{
+    http::OutgoingRequest probe;
+    probe.request.setUrl(url);
+    m_interceptors.runRequest(probe);
+    return probe.request.rawHeader("Cookie");
+}
+
 HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBody &body,
                                      const QList<QPair<QByteArray, QByteArray>> &extraHeaders, CancelToken *token)
 {
@@ -138,6 +172,11 @@ HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBod
     // HTTP/1.1 only: its "request sent" signal is what ends the send limit and starts
     // the receive limit.
     out.request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // The request carries the session cookie, "fsid" and maybe a password: a redirect is
+    // followed only within the same origin (which also rules out a step down to http),
+    // and each one is asked about (see attach()).
+    out.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    out.request.setMaximumRedirectsAllowed(kMaxRedirects);
     for (const auto &[name, value] : m_defaultHeaders)
         out.request.setRawHeader(name, value);
     for (const auto &[name, value] : extraHeaders) {
@@ -195,7 +234,7 @@ HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBod
     QNetworkReply *reply = form ? m_nam.post(out.request, form) : m_nam.post(out.request, data);
     if (form)
         form->setParent(reply);
-    qCDebug(lcNorvikHttp).noquote() << "POST" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    qCDebug(lcNorvikHttp).noquote() << "POST" << log::outsideText(url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
     transfer->attach(reply, std::move(out), &m_interceptors, sendTimeout, receiveTimeout, token);
     return transfer;
 }
@@ -274,6 +313,20 @@ void HttpTransfer::attach(QNetworkReply *reply, http::OutgoingRequest sent, cons
         if (m_replyStarted)
             Q_EMIT downloadProgress(received, total);
     });
+    connect(reply, &QNetworkReply::redirected, this, [=, this](const QUrl &target) {
+        if (!m_reply)
+            return;
+        // The origin is the first request's: every redirect followed stayed within it.
+        // (The reply's own address already names the target here.)
+        if (sameOrigin(m_sent.request.url(), target)) {
+            Q_EMIT m_reply->redirectAllowed();
+            return;
+        }
+        // Nothing of this request may reach another origin: no cookie, no "fsid", no body.
+        abortFor(HttpOutcome::Failure::Transport,
+                 QStringLiteral("the server redirected the request to another address (%1), which is not followed")
+                     .arg(target.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
+    });
     connect(reply, &QNetworkReply::finished, this, &HttpTransfer::onReplyFinished);
 }
 
@@ -298,7 +351,12 @@ void HttpTransfer::onReplyFinished()
         if (status != 0 && (!success || reply->error() == QNetworkReply::NoError)) {
             if (!success) {
                 m_outcome.failure = HttpOutcome::Failure::Status;
-                m_outcome.description = QStringLiteral("the server answered with status %1").arg(status);
+                const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+                // A step down to http is refused before anybody is asked.
+                m_outcome.description = status >= 300 && status < 400 && target.isValid()
+                    ? QStringLiteral("the server redirected the request to another address (%1), which is not followed")
+                          .arg(m_sent.request.url().resolved(target.toUrl()).toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo))
+                    : QStringLiteral("the server answered with status %1").arg(status);
             }
         } else if (reply->error() != QNetworkReply::NoError) {
             // A success status whose body broke off is no reply either.
@@ -312,7 +370,8 @@ void HttpTransfer::onReplyFinished()
         }
     }
     if (!m_outcome.ok())
-        qCInfo(lcNorvikHttp).noquote() << "request to" << reply->url().path() << "failed:" << m_outcome.description;
+        qCInfo(lcNorvikHttp).noquote() << "request to" << log::outsideText(reply->url().path()) << "failed:"
+                                       << log::outsideText(m_outcome.description);
     reply->deleteLater();
     m_reply = nullptr;
     finish();

@@ -113,12 +113,18 @@ public:
 
     // Sends a POST. `extraHeaders` come after the default headers. The transfer is owned
     // by the client and deletes itself after finished(), which always follows, never
-    // within this call.
+    // within this call. Redirects are followed only within the request's origin.
     HttpTransfer *post(const QString &path, const NorvikRequestBody &body,
                        const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {}, CancelToken *token = nullptr);
 
+    // The "Cookie" header a request of this client to `url` would carry (its
+    // interceptors decide), for a connection of another kind to the same server.
+    [[nodiscard]] QByteArray cookieHeaderFor(const QUrl &url) const;
+
     // The value of the "ZunoAk" header (see the .cpp for why).
     static const QByteArray kZunoAk;
+    // Redirects followed for one request, at most.
+    static constexpr int kMaxRedirects = 5;
 
 private:
     QUrl m_baseUrl;
@@ -129,6 +135,10 @@ private:
 
 // The process-wide client (created from NorvikCoreService::serviceSettings() on first use).
 SharedHttpClient &sharedHttpClient();
+
+// Whether two addresses share scheme, host and port (the default port of the scheme when
+// none is given). A WebSocket address counts as its HTTP counterpart: "wss" as "https".
+[[nodiscard]] bool sameOrigin(const QUrl &a, const QUrl &b);
 
 // `base` directly followed by `path`; after the scheme's "://", runs of "/" in the path
 // are collapsed to one and "." and ".." segments resolved. The query and fragment are
