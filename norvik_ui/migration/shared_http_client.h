@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 
 class QNetworkReply;
 
@@ -68,15 +69,27 @@ Q_SIGNALS:
 
 private:
     friend class SharedHttpClient;
+    // Sends the request, with its body or (after a redirect to a GET) without.
+    using Sender = std::function<QNetworkReply *(const QNetworkRequest &, bool withBody)>;
+
     explicit HttpTransfer(QObject *parent) : QObject(parent) {}
-    void attach(QNetworkReply *reply, http::OutgoingRequest sent, const http::InterceptorList *interceptors,
+    void attach(Sender send, http::OutgoingRequest request, const http::InterceptorList *interceptors,
                 std::chrono::milliseconds sendLimit, std::chrono::milliseconds receiveLimit, CancelToken *token);
     void fail(HttpOutcome::Failure failure, QString description); // before anything was sent
+    void sendTo(const QUrl &url, bool withBody);
+    void abortFor(HttpOutcome::Failure why, QString description);
     void onReplyFinished();
+    // Sends the request again for a redirect within its origin; false when the reply is
+    // no redirect or one not followed (m_redirectRefused then says why).
+    bool followRedirect(QNetworkReply &reply, int status);
     void finish();
 
+    Sender m_send;
     QPointer<QNetworkReply> m_reply;
-    http::OutgoingRequest m_sent;
+    http::OutgoingRequest m_unintercepted; // as built, before the interceptors
+    http::OutgoingRequest m_sent;          // as last sent
+    int m_redirects = 0;
+    QString m_redirectRefused;
     const http::InterceptorList *m_interceptors = nullptr;
     QTimer m_sendWatch;
     QTimer m_receiveWatch;

@@ -319,6 +319,20 @@ private Q_SLOTS:
         }
     }
 
+    // A redirect loop within the origin ends after a few rounds.
+    void redirectLoopsEnd()
+    {
+        Json loop = Json::array();
+        for (int i = 0; i < 10; ++i)
+            loop.push_back({{"status", 307}, {"headers", {{"location", "/dongu"}}}, {"body", ""}});
+        m_server.script(QStringLiteral("/dongu"), loop);
+        const HttpOutcome outcome = post(norvik::sharedHttpClient(), QStringLiteral("/dongu"), nlohmann::ordered_json::object());
+        QCOMPARE(outcome.failure, HttpOutcome::Failure::Status);
+        QVERIFY2(outcome.description.contains(QStringLiteral("more than %1 times").arg(SharedHttpClient::kMaxRedirects)),
+                 qPrintable(outcome.description));
+        QCOMPARE(m_server.received().size(), std::size_t(SharedHttpClient::kMaxRedirects + 1));
+    }
+
     void cookieStoreThatCannotBeMadeIsAStartupError()
     {
         QTemporaryDir other;
