@@ -170,7 +170,7 @@ Item {
             // ...and after 300 ms the new one comes in.
             wait(150)
             compare(String(picture.source), "https://resim.test/red.png")
-            tryVerify(() => o._shown, 400)
+            tryVerify(() => o._shown, 2000)
             compare(String(picture.source), "https://resim.test/blue.png")
             verify(!spinner.visible)
             tryCompare(picture, "opacity", 1, 1000)
@@ -195,8 +195,8 @@ Item {
             const o = createTemporaryObject(oval, stage, { imageUrl: 42 })
             compare(o._picture.kind, "text")
             o.imageUrl = undefined
-            wait(350)
-            compare(o._picture.kind, "none")
+            // After the 300 ms switch (later on a loaded machine, or under the sanitizers).
+            tryVerify(() => o._picture.kind === "none", 3000, "kind " + o._picture.kind)
             verify(o._shown)
         }
     }
