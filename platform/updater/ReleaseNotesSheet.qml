@@ -42,6 +42,8 @@ T.Popup {
         Accessible.name: title.text
 
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             id: title
             text: "Release notes"
             font.pixelSize: 20
@@ -61,6 +63,8 @@ T.Popup {
                 Repeater {
                     model: sheet.notes
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         required property string modelData
                         width: lines.width
                         text: "• " + modelData

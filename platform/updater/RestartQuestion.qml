@@ -38,6 +38,8 @@ T.Popup {
         Accessible.name: question.title
 
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: question.title
             wrapMode: Text.Wrap
@@ -45,6 +47,8 @@ T.Popup {
             color: question.colors.onSurface
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: question.text
             wrapMode: Text.Wrap

@@ -58,6 +58,8 @@ Item {
                 width: body.width
                 height: Math.max(title.implicitHeight, notes.height)
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     id: title
                     objectName: "updateCardTitle"
                     anchors.left: parent.left
@@ -117,6 +119,8 @@ Item {
             }
 
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "updateCardVersion"
                 width: body.width
                 text: card.controller ? card.controller.versionLine : ""
@@ -126,6 +130,8 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "updateCardExplanation"
                 width: body.width
                 text: card.controller ? card.controller.texts.explanation : ""
@@ -193,6 +199,8 @@ Item {
             }
 
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "updateCardFailure"
                 visible: text !== ""
                 width: body.width

@@ -14,6 +14,7 @@ A name ending in "*" matches every name that starts with the rest.
 import sys
 
 import pyatspi
+from gi.repository import GLib
 
 APP = "Norvik Keral"
 
@@ -32,25 +33,34 @@ def walk(node):
         acc = stack.pop()
         if acc is None:
             continue
+        # An element may go away while the tree is read (a page being replaced, a
+        # toast closing): it and what was under it are left out.
+        try:
+            acc.getRoleName()
+            children = [acc.getChildAtIndex(i) for i in reversed(range(acc.childCount))]
+        except GLib.GError:
+            continue
         yield acc
-        for i in reversed(range(acc.childCount)):
-            stack.append(acc.getChildAtIndex(i))
+        stack.extend(children)
 
 
 def extents(acc):
     try:
         e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         return e.x, e.y, e.width, e.height
-    except NotImplementedError:
+    except (NotImplementedError, GLib.GError):
         return None
 
 
 def matches(acc, name, role):
-    if role and acc.getRoleName() != role:
+    try:
+        if role and acc.getRoleName() != role:
+            return False
+        if name.endswith("*"):
+            return acc.name.startswith(name[:-1])
+        return acc.name == name
+    except GLib.GError:
         return False
-    if name.endswith("*"):
-        return acc.name.startswith(name[:-1])
-    return acc.name == name
 
 
 def main(argv):
@@ -60,14 +70,20 @@ def main(argv):
     command, rest = argv[1], argv[2:]
     if command == "dump":
         for acc in elements():
-            box = extents(acc) or (0, 0, 0, 0)
-            print(f"{acc.getRoleName()}\t{acc.name}\t{box[0]} {box[1]} {box[2]} {box[3]}")
+            try:
+                box = extents(acc) or (0, 0, 0, 0)
+                print(f"{acc.getRoleName()}\t{acc.name}\t{box[0]} {box[1]} {box[2]} {box[3]}")
+            except GLib.GError:
+                pass
         return 0
     if command == "names":
         role = rest[0] if rest else ""
         for acc in elements():
-            if not role or acc.getRoleName() == role:
-                print(acc.name)
+            try:
+                if not role or acc.getRoleName() == role:
+                    print(acc.name)
+            except GLib.GError:
+                pass
         return 0
     if command in ("find", "count") and rest:
         name, role = rest[0], (rest[1] if len(rest) > 1 else "")

@@ -238,7 +238,8 @@ click_at() { xdotool mousemove --sync $((WX + $1)) $((WY + $2)) click 1; }
 # Buttons change colour under the pointer, so the pointer rests on bare background
 # (still inside the window: without a window manager the keyboard follows the pointer).
 rest_pointer() { xdotool mousemove --sync $((WX + 100)) $((WY + 700)); }
-type_text() { xdotool type --delay 30 --clearmodifiers "$1"; }
+# "--": a text may begin with "-" (a random password does).
+type_text() { xdotool type --delay 30 --clearmodifiers -- "$1"; }
 # Clicks a box, clears it and types into it.
 fill_box() {
   click_at "$1" "$2"

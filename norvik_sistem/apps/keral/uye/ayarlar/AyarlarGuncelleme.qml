@@ -56,7 +56,8 @@ AyarlarSayfasi {
     }
 
     // The card in a scheme derived from blue, with the current theme's text, primary
-    // and surface colours.
+    // and surface colours; the sheet and the question on the theme's bottom-sheet colour,
+    // made opaque so that the card does not show through them.
     UpdateCard {
         objectName: "guncellemeKarti"
         visible: sayfa._updateAvailable && shown
@@ -65,12 +66,13 @@ AyarlarSayfasi {
         colors: {
             const base = NorvikThemes.current.base
             const yazi = base.textColor
+            const sayfa = base.bottomSheetBackgroundColor
             return UpdateColors.scheme(NorvikThemes.isDark, {
                 onSurface: yazi,
                 onSurfaceVariant: Qt.rgba(yazi.r, yazi.g, yazi.b, 0.7),
                 primary: base.primaryColor,
                 surfaceContainerLowest: base.cardColor,
-                surfaceContainerLow: base.bottomSheetBackgroundColor,
+                surfaceContainerLow: Qt.rgba(sayfa.r, sayfa.g, sayfa.b, 1),
                 surfaceContainerHighest: base.scaffoldBackgroundColor
             })
         }
