@@ -11,7 +11,7 @@
 //
 // Goals: hashing at least 1.0x b2sum's throughput, download at least 0.9x curl's.
 //
-//   bench_updater [--megabytes N (300)] [--rounds R (3)]
+//   bench_updater [--megabytes N (300)] [--rounds R (3)] [--only digest|hashing|download]
 #include "blake2b.h"
 #include "hash_list.h"
 #include "installed_files.h"
@@ -50,12 +50,21 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
+// Runs the event loop until `done` or `ms` have passed. The loop sleeps between events:
+// a waiting thread that spun would take a core from what it measures.
 void waitFor(const std::function<bool()> &done, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // A release of about `megabytes`: one large program, a few large libraries, and many
@@ -79,7 +88,9 @@ QStringList makeRelease(const QString &root, int megabytes)
         const qint64 budget = qint64(double(total) * kind.share);
         const qint64 size = kind.size > 0 ? kind.size : budget;
         for (qint64 made = 0, n = 0; made + size <= budget || (made == 0 && n == 0); made += size, ++n) {
-            const QString relative = QString::fromLatin1(kind.pattern).arg(n);
+            QString relative = QString::fromLatin1(kind.pattern);
+            if (relative.contains(QLatin1String("%1")))
+                relative = relative.arg(n);
             const QString path = root + QLatin1Char('/') + relative;
             QDir().mkpath(QFileInfo(path).path());
             QFile f(path);
@@ -196,23 +207,31 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     int megabytes = 300;
     int rounds = 3;
+    QString only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--megabytes"))
             megabytes = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--rounds"))
             rounds = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--only"))
+            only = args[i + 1];
     }
+    const auto wanted = [&](const char *part) { return only.isEmpty() || only == QLatin1String(part); };
     if (!norvik::tls::installTrustedAuthority())
         qFatal("the baked authority cannot be read");
 
     QTemporaryDir work;
     const QString release = work.filePath(QStringLiteral("release"));
     const QStringList files = makeRelease(release, megabytes);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const double mb = double(sizeOf(release, files)) / (1 << 20);
     std::printf("release   %d files, %.0f MB; %d cores; %d rounds, medians\n", int(files.size()), mb,
                 QThread::idealThreadCount(), rounds);
-    digests();
+    if (wanted("digest"))
+        digests();
+    if (!wanted("hashing") && !wanted("download"))
+        return 0;
 
     // The development server publishes the folder: its "hashes.json" is the list both sides use.
     Server server;
@@ -240,7 +259,7 @@ int main(int argc, char **argv)
         paths << release + QLatin1Char('/') + f;
     run(QStringLiteral("b2sum"), paths); // the same warm page cache for both
     QList<double> ours, b2sum;
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < (wanted("hashing") ? rounds : 0); ++r) {
         QElapsedTimer t;
         t.start();
         const QList<ReleaseFile> changed = changedFiles(installed, confined.value(), hashingThreads());
@@ -249,13 +268,14 @@ int main(int argc, char **argv)
             qFatal("%d files hashed wrong", int(changed.size()));
         b2sum << mb / run(QStringLiteral("b2sum"), paths);
     }
-    std::printf("hashing   updater %6.0f MB/s   b2sum %6.0f MB/s   ratio %.2fx (goal >= 1.0x)\n", median(ours),
-                median(b2sum), median(ours) / median(b2sum));
+    if (wanted("hashing"))
+        std::printf("hashing   updater %6.0f MB/s   b2sum %6.0f MB/s   ratio %.2fx (goal >= 1.0x)\n", median(ours),
+                    median(b2sum), median(ours) / median(b2sum));
 
     // Download: into an empty application folder, against curl fetching the same files.
     QList<double> download, curl;
     const QString ca = kSource + QStringLiteral("/.dev-certs/ca.pem");
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < (wanted("download") ? rounds : 0); ++r) {
         const QString app = work.filePath(QStringLiteral("app%1").arg(r));
         QDir().mkpath(app);
         std::optional<UpdateOffer> offer;
@@ -290,7 +310,8 @@ int main(int argc, char **argv)
         curl << mb / run(QStringLiteral("curl"), curlArgs);
         QDir(target).removeRecursively();
     }
-    std::printf("download  updater %6.0f MB/s   curl %6.0f MB/s   ratio %.2fx (goal >= 0.9x)\n", median(download),
-                median(curl), median(download) / median(curl));
+    if (wanted("download"))
+        std::printf("download  updater %6.0f MB/s   curl %6.0f MB/s   ratio %.2fx (goal >= 0.9x)\n", median(download),
+                    median(curl), median(download) / median(curl));
     return 0;
 }

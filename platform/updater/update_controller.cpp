@@ -151,7 +151,8 @@ void UpdateController::download()
         return;
     UpdateHost *host = UpdateHost::current();
     if (!host) {
-        setState(NotStarted, failureLine(DownloadWorker::Failure::Unwritable, QStringLiteral("uygulama")));
+        // A program without a host cannot tell where it is installed.
+        setState(NotStarted, QStringLiteral("İndirilemedi: uygulamanın klasörü bilinmiyor."));
         return;
     }
     m_received = 0;
