@@ -33,15 +33,13 @@ def walk(node):
         acc = stack.pop()
         if acc is None:
             continue
-        # An element may go away while the tree is read (a page being replaced, a
-        # toast closing): it and what was under it are left out.
+        yield acc
+        # An element that goes while it is read (a toast closing) is passed over.
         try:
-            acc.getRoleName()
-            children = [acc.getChildAtIndex(i) for i in reversed(range(acc.childCount))]
+            for i in reversed(range(acc.childCount)):
+                stack.append(acc.getChildAtIndex(i))
         except GLib.GError:
             continue
-        yield acc
-        stack.extend(children)
 
 
 def extents(acc):
@@ -59,7 +57,7 @@ def matches(acc, name, role):
         if name.endswith("*"):
             return acc.name.startswith(name[:-1])
         return acc.name == name
-    except GLib.GError:
+    except GLib.GError:  # gone while it was read
         return False
 
 
@@ -70,20 +68,17 @@ def main(argv):
     command, rest = argv[1], argv[2:]
     if command == "dump":
         for acc in elements():
+            box = extents(acc) or (0, 0, 0, 0)
             try:
-                box = extents(acc) or (0, 0, 0, 0)
                 print(f"{acc.getRoleName()}\t{acc.name}\t{box[0]} {box[1]} {box[2]} {box[3]}")
-            except GLib.GError:
-                pass
+            except GLib.GError:  # gone while it was read
+                continue
         return 0
     if command == "names":
         role = rest[0] if rest else ""
         for acc in elements():
-            try:
-                if not role or acc.getRoleName() == role:
-                    print(acc.name)
-            except GLib.GError:
-                pass
+            if matches(acc, "*", role):
+                print(acc.name)
         return 0
     if command in ("find", "count") and rest:
         name, role = rest[0], (rest[1] if len(rest) > 1 else "")

@@ -64,6 +64,10 @@ named "💡 Güncellemeleri Kontrol Et" "push button" && fail "the check button 
 rest_pointer
 sleep 0.5
 shoot && keep 2-offer
+# Every control a screen reader meets on the page with an offer has a name.
+atspi dump >"$ARTIFACTS/2-offer-tree.txt"
+unnamed=$(awk -F'\t' '($1 == "push button" || $1 == "check box" || $1 == "text") && $2 == ""' "$ARTIFACTS/2-offer-tree.txt")
+[[ -z $unnamed ]] || fail "controls without an accessible name: $unnamed"
 
 # --- the download, slowed in the private network (to about 25 MB/s; a burst must hold
 # one packet of the loopback, 64 KiB) so that the member sees it run.

@@ -287,6 +287,46 @@ private Q_SLOTS:
         QCOMPARE(program.readAll(), programOf(version));
     }
 
+    // The server hands out a program that is not the one "hashes.json" vouches for: the
+    // card says the download failed and offers "İndir" again; nothing is installed.
+    void badDownloadIsRefusedOnTheCard()
+    {
+        m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("1.0.0"), 100}, m_host->programPath());
+        m_host->endEventLoop = [this] { ++m_restarts; };
+        const int restartsBefore = m_restarts;
+        const QString programPath = m_host->applicationFolder().installedPath(QStringLiteral("norvik-keral"));
+        QFile installed(programPath);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        const QByteArray before = installed.readAll();
+        installed.close();
+
+        const int version = publish();
+        QVERIFY(version > 0);
+        QByteArray bad = programOf(version);
+        bad[4096] = char(bad[4096] ^ 0x20);
+        QVERIFY(release_fixture::write(m_server.releaseFiles(version) + QStringLiteral("/norvik-keral"), bad));
+
+        QVERIFY(openUpdatePage());
+        click(item(QStringLiteral("kontrolButonu")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(item(QStringLiteral("guncellemeKarti"))), kWait);
+        click(item(QStringLiteral("downloadButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(item(QStringLiteral("updateCardFailure"))), kWait);
+        QCOMPARE(textOf(QStringLiteral("updateCardFailure")),
+                 QStringLiteral("İndirme başarısız oldu: indirilen dosyalar doğrulanamadı."));
+        QVERIFY(shown(item(QStringLiteral("downloadButton"))));
+        QCOMPARE(textOf(QStringLiteral("downloadButton")), QStringLiteral("İndir"));
+        QVERIFY(!shown(item(QStringLiteral("restartButton"))));
+        QVERIFY(!shown(item(QStringLiteral("progressButton"))));
+
+        const AppFolder folder = m_host->applicationFolder();
+        QVERIFY(!files::present(folder.stagedPath(QStringLiteral("norvik-keral"))));
+        QVERIFY(!files::present(folder.journalPath()));
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), before);
+        QCOMPARE(m_restarts, restartsBefore);
+        QVERIFY(!m_host->restartRequested());
+    }
+
     void skipIsKeptAndMandatoryCannotBeSkipped()
     {
         m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("1.0.0"), 100}, m_host->programPath());

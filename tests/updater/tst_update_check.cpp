@@ -71,7 +71,8 @@ DownloadOutcome download(const AppFolder &folder, const UpdateOffer &offer)
         out.detail = detail;
     });
     d.start(folder, offer.folder, offer.files);
-    QTest::qWaitFor([&] { return out.succeeded || out.failure; }, kWait);
+    if (!QTest::qWaitFor([&] { return out.succeeded || out.failure; }, kWait))
+        out.detail = QStringLiteral("the download neither ended nor failed in time");
     return out;
 }
 
@@ -218,6 +219,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folderUrl"); // "{}" is the fixture's address
         QTest::addColumn<QString>("hashPath");
         QTest::addColumn<QString>("error");
+        QTest::newRow("one level up") << "{}/r" << "..\\outside.txt" << "refused path";
         QTest::newRow("climbing out") << "{}/r" << "..\\..\\outside.txt" << "refused path";
         QTest::newRow("absolute") << "{}/r" << "/tmp/outside.txt" << "refused path";
         QTest::newRow("drive") << "{}/r" << "C:\\outside.txt" << "refused path";
@@ -245,12 +247,13 @@ private Q_SLOTS:
                        Json::array({{{"status", 200},
                                      {"body", Json::array({{{"path", "norvik-keral"}, {"calculatedHash", "A"}, {"length", 1}},
                                                            {{"path", hashPath.toStdString()}, {"calculatedHash", "A"}, {"length", 1}}})}}}));
-        const QString app = install(release1(), 100);
-        const auto before = release_fixture::state(QFileInfo(app).path(), {});
+        // The application's folder and everything beside it (where "..\\" leads) stay as they were.
+        install(release1(), 100);
+        const auto before = release_fixture::state(m_work.path(), {});
         const CheckOutcome out = check(fixture.url() + QStringLiteral("/info"));
         QVERIFY(!out.offer);
         QVERIFY2(out.error.contains(error), qPrintable(out.error));
-        QCOMPARE(release_fixture::state(QFileInfo(app).path(), {}), before);
+        QCOMPARE(release_fixture::state(m_work.path(), {}), before);
     }
 
     // Links inside the application's folder that lead out of it: the check refuses the
@@ -353,7 +356,7 @@ private Q_SLOTS:
                     d.stop();
             });
             d.start(folder, out.offer->folder, out.offer->files);
-            QTest::qWaitFor([&] { return ended || !d.isRunning(); }, kWait);
+            QVERIFY(QTest::qWaitFor([&] { return ended || !d.isRunning(); }, kWait));
             QVERIFY(!ended);
         }
         const qint64 firstCut = QFileInfo(partial).size();
