@@ -46,9 +46,9 @@ press() {
   click_named "$1" "$2"
 }
 
-# open_update_page: the side menu's ⚙️, then the settings card, as a member goes there.
+# open_update_page: the side menu's ⚙️ ("Ayarlar"), then the settings card, as a member goes there.
 open_update_page() {
-  press "⚙️" "push button"
+  press "Ayarlar" "push button"
   wait_for 10 named "Sisteminizi Güncel Turun" || fail "the settings page did not open"
   shoot && keep "$1-settings"
   press "Güncelleme" "push button"
