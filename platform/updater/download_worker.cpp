@@ -17,6 +17,9 @@ namespace {
 
 constexpr qint64 kReadChunk = 256 * 1024;
 constexpr int kReportEveryMs = 50;
+// Files on their way at once: enough to hide the round trip of each small file, few
+// enough that the connections do not fight over a slow link.
+constexpr qsizetype kParallel = 3;
 // Silence on a transfer longer than this fails it (the partial file stays).
 constexpr int kStallTimeoutMs = 30000;
 
@@ -81,15 +84,17 @@ void DownloadWorker::run()
         return;
     m_sinceReport.start();
     report(true);
-    nextFile();
+    startMore();
 }
 
 void DownloadWorker::stop()
 {
     m_done = true;
-    if (m_reply)
-        m_reply->abort();
-    m_partial.close();
+    for (const auto &t : m_transfers) {
+        if (t->reply)
+            t->reply->abort();
+        t->partial.close();
+    }
 }
 
 // Everything that would make the download fail half-way for a reason known up front:
@@ -138,16 +143,21 @@ bool DownloadWorker::preflight()
     return true;
 }
 
-void DownloadWorker::nextFile()
+// Takes up the next files until kParallel are on their way; succeeds once every file
+// is in the update folder.
+void DownloadWorker::startMore()
 {
-    while (!m_done) {
-        if (++m_index >= m_files.size()) {
-            m_done = true;
-            report(true);
-            Q_EMIT succeeded();
+    while (!m_done && qsizetype(m_transfers.size()) < kParallel) {
+        if (m_index + 1 >= m_files.size()) {
+            if (m_transfers.empty()) {
+                m_done = true;
+                report(true);
+                Q_EMIT succeeded();
+            }
             return;
         }
-        const ReleaseFile &file = m_files[m_index];
+        const qsizetype index = ++m_index;
+        const ReleaseFile &file = m_files[index];
         const QString staged = m_folder.stagedPath(file.relative);
         if (!m_folder.staysInside(staged)) {
             fail(Failure::Refused, file.hashPath);
@@ -164,66 +174,67 @@ void DownloadWorker::nextFile()
             files::removeFile(staged);
         }
 
+        auto owned = std::make_unique<Transfer>();
+        Transfer *t = owned.get();
+        t->index = index;
         const QString partialPath = DownloadWorker::partialPath(m_folder, file);
-        m_hash = std::make_unique<Blake2b>();
-        m_written = 0;
+        t->hash = std::make_unique<Blake2b>();
         if (files::present(partialPath)) {
             const std::uint64_t size = std::uint64_t(QFileInfo(partialPath).size());
-            if (size <= file.length && hashPrefix(partialPath, size, *m_hash)) {
-                m_written = size;
+            if (size <= file.length && hashPrefix(partialPath, size, *t->hash)) {
+                t->written = size;
             } else {
                 files::removeFile(partialPath);
-                m_hash = std::make_unique<Blake2b>();
+                t->hash = std::make_unique<Blake2b>();
             }
         }
-        m_partial.setFileName(partialPath);
-        if (!m_partial.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        t->partial.setFileName(partialPath);
+        if (!t->partial.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
             fail(Failure::Unwritable, partialPath);
             return;
         }
-        if (m_partial.size() != qint64(m_written) && !m_partial.resize(qint64(m_written))) {
+        if (t->partial.size() != qint64(t->written) && !t->partial.resize(qint64(t->written))) {
             fail(Failure::Unwritable, partialPath);
             return;
         }
-        m_received += m_written;
+        m_received += t->written;
         report(false);
-        if (m_written == file.length) {
-            completeFile();
+        if (t->written == file.length) {
+            completeFile(t);
             continue;
         }
 
         QNetworkRequest request(fileUrl(m_releaseFolder, file.relative));
         request.setTransferTimeout(kStallTimeoutMs);
-        if (m_written > 0)
-            request.setRawHeader("Range", "bytes=" + QByteArray::number(quint64(m_written)) + '-');
-        m_headersChecked = false;
-        m_reply = m_network->get(request);
-        connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadWorker::onHeaders);
-        connect(m_reply, &QNetworkReply::readyRead, this, &DownloadWorker::onData);
-        connect(m_reply, &QNetworkReply::finished, this, &DownloadWorker::onFinished);
-        return;
+        if (t->written > 0)
+            request.setRawHeader("Range", "bytes=" + QByteArray::number(quint64(t->written)) + '-');
+        m_transfers.push_back(std::move(owned));
+        t->reply = m_network->get(request);
+        connect(t->reply, &QNetworkReply::metaDataChanged, this, [this, t] { onHeaders(t); });
+        connect(t->reply, &QNetworkReply::readyRead, this, [this, t] { onData(t); });
+        connect(t->reply, &QNetworkReply::finished, this, [this, t] { onFinished(t); });
     }
 }
 
-void DownloadWorker::onHeaders()
+void DownloadWorker::onHeaders(Transfer *t)
 {
-    if (m_headersChecked || !m_reply)
+    if (t->headersChecked || !t->reply)
         return;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = t->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0)
         return; // not an HTTP head yet
-    m_headersChecked = true;
-    const ReleaseFile &file = m_files[m_index];
-    if (status == 206 && rangeStart(m_reply->rawHeader("Content-Range")) == qint64(m_written))
+    t->headersChecked = true;
+    const ReleaseFile &file = m_files[t->index];
+    if (status == 206 && rangeStart(t->reply->rawHeader("Content-Range")) == qint64(t->written))
         return; // resumed where the partial file ends
     if (status == 200) {
         // The whole file, from its first byte: what was kept is dropped.
-        if (m_written > 0) {
-            m_received -= m_written;
-            m_written = 0;
-            m_hash = std::make_unique<Blake2b>();
-            if (!m_partial.resize(0)) {
-                fail(Failure::Unwritable, m_partial.fileName());
+        if (t->written > 0) {
+            m_received -= t->written;
+            t->written = 0;
+            t->hash = std::make_unique<Blake2b>();
+            if (!t->partial.resize(0)) {
+                fail(Failure::Unwritable, t->partial.fileName());
                 return;
             }
         }
@@ -232,76 +243,76 @@ void DownloadWorker::onHeaders()
     if (status == 416 || status == 206) {
         // The served file does not go on where the partial one ends: start it over next
         // time.
-        m_partial.close();
-        files::removeFile(m_partial.fileName());
+        t->partial.close();
+        files::removeFile(t->partial.fileName());
     }
     fail(Failure::Network, QStringLiteral("%1: status %2").arg(file.hashPath).arg(status));
 }
 
-void DownloadWorker::onData()
+void DownloadWorker::onData(Transfer *t)
 {
-    if (!m_reply || m_done)
+    if (!t->reply || m_done)
         return;
-    onHeaders();
-    if (!m_headersChecked || m_done)
+    onHeaders(t);
+    if (!t->headersChecked || m_done)
         return;
-    const ReleaseFile &file = m_files[m_index];
+    const ReleaseFile &file = m_files[t->index];
     for (;;) {
-        const QByteArray data = m_reply->read(kReadChunk);
+        const QByteArray data = t->reply->read(kReadChunk);
         if (data.isEmpty())
             break;
-        if (m_written + std::uint64_t(data.size()) > file.length) {
-            m_partial.close();
-            files::removeFile(m_partial.fileName());
+        if (t->written + std::uint64_t(data.size()) > file.length) {
+            t->partial.close();
+            files::removeFile(t->partial.fileName());
             fail(Failure::Verification, file.hashPath + QStringLiteral(": longer than its listed length"));
             return;
         }
-        if (m_partial.write(data) != data.size()) {
-            fail(Failure::Unwritable, m_partial.fileName() + QStringLiteral(": ") + m_partial.errorString());
+        if (t->partial.write(data) != data.size()) {
+            fail(Failure::Unwritable, t->partial.fileName() + QStringLiteral(": ") + t->partial.errorString());
             return;
         }
-        m_hash->add(data);
-        m_written += std::uint64_t(data.size());
+        t->hash->add(data);
+        t->written += std::uint64_t(data.size());
         m_received += std::uint64_t(data.size());
     }
     report(false);
 }
 
-void DownloadWorker::onFinished()
+void DownloadWorker::onFinished(Transfer *t)
 {
-    if (!m_reply)
+    if (!t->reply)
         return;
-    onData();
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
+    onData(t);
+    QNetworkReply *reply = t->reply;
+    t->reply = nullptr;
     reply->deleteLater();
     if (m_done)
         return;
     if (reply->error() != QNetworkReply::NoError) {
         // The partial file stays: the next attempt resumes from its end.
-        m_partial.close();
-        fail(Failure::Network, m_files[m_index].hashPath + QStringLiteral(": ") + reply->errorString());
+        t->partial.close();
+        fail(Failure::Network, m_files[t->index].hashPath + QStringLiteral(": ") + reply->errorString());
         return;
     }
-    completeFile();
-    if (!m_done)
-        nextFile();
+    completeFile(t);
+    drop(t);
+    startMore();
 }
 
-// The current file is in its partial: moved into the update folder when it is exactly
-// what "hashes.json" lists, deleted otherwise.
-void DownloadWorker::completeFile()
+// The file is in its partial: moved into the update folder when it is exactly what
+// "hashes.json" lists, deleted otherwise.
+void DownloadWorker::completeFile(Transfer *t)
 {
-    const ReleaseFile &file = m_files[m_index];
-    m_partial.close();
-    const QString partial = m_partial.fileName();
-    const QByteArray digest = m_hash->result().toBase64();
-    if (m_written != file.length || digest != file.calculatedHash) {
+    const ReleaseFile &file = m_files[t->index];
+    t->partial.close();
+    const QString partial = t->partial.fileName();
+    const QByteArray digest = t->hash->result().toBase64();
+    if (t->written != file.length || digest != file.calculatedHash) {
         files::removeFile(partial);
         fail(Failure::Verification,
              QStringLiteral("%1: %2 bytes, digest %3; listed %4 bytes, digest %5")
                  .arg(file.hashPath)
-                 .arg(m_written)
+                 .arg(t->written)
                  .arg(QString::fromLatin1(digest))
                  .arg(file.length)
                  .arg(QString::fromLatin1(file.calculatedHash)));
@@ -314,14 +325,17 @@ void DownloadWorker::completeFile()
     }
 }
 
+// Forgets a transfer that has ended; a no-op for one never put on its way.
+void DownloadWorker::drop(Transfer *t)
+{
+    std::erase_if(m_transfers, [t](const std::unique_ptr<Transfer> &owned) { return owned.get() == t; });
+}
+
 void DownloadWorker::fail(Failure failure, const QString &detail)
 {
     if (m_done)
         return;
-    m_done = true;
-    if (m_reply)
-        m_reply->abort();
-    m_partial.close();
+    stop();
     Q_EMIT failed(failure, detail);
 }
 

@@ -9,6 +9,8 @@
 // beyond the listed length. Only a file whose length and BLAKE2b-512 digest match
 // "hashes.json" is moved into the update folder; one that does not is deleted and the
 // download fails. A network failure keeps the partial file for the next attempt.
+// A few files are fetched at once over kept-alive connections, so that a release of
+// many small files does not wait out one round trip per file.
 
 #include "app_folder.h"
 #include "blake2b.h"
@@ -22,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -54,28 +57,36 @@ Q_SIGNALS:
     void failed(norvik::updater::DownloadWorker::Failure failure, const QString &detail);
 
 private:
+    // One file on its way: its partial download, written and hashed as it comes.
+    struct Transfer
+    {
+        qsizetype index = -1;
+        QPointer<QNetworkReply> reply;
+        QFile partial;
+        std::unique_ptr<Blake2b> hash;
+        std::uint64_t written = 0; // bytes of the file in its partial
+        bool headersChecked = false;
+    };
+
     [[nodiscard]] bool preflight();
-    void nextFile();
-    void onHeaders();
-    void onData();
-    void onFinished();
-    void completeFile();
+    void startMore();
+    void onHeaders(Transfer *t);
+    void onData(Transfer *t);
+    void onFinished(Transfer *t);
+    void completeFile(Transfer *t);
+    void drop(Transfer *t);
     void fail(Failure failure, const QString &detail);
     void report(bool force);
 
     AppFolder m_folder;
     QUrl m_releaseFolder;
     QList<ReleaseFile> m_files;
-    qsizetype m_index = -1;
+    qsizetype m_index = -1; // the last file taken up
 
     QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
-    QFile m_partial;
-    std::unique_ptr<Blake2b> m_hash;
-    std::uint64_t m_written = 0;   // bytes of the current file in its partial
+    std::vector<std::unique_ptr<Transfer>> m_transfers;
     std::uint64_t m_received = 0;  // bytes of all files in hand
     std::uint64_t m_total = 0;
-    bool m_headersChecked = false;
     bool m_done = false;
     QElapsedTimer m_sinceReport;
 };
