@@ -1,5 +1,7 @@
 // Norvik Keral: describes the application and hands it to the kit's core service.
+#include "update_host.h"
 #include "uygulama.h"
+#include "uygulama_surumu.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -21,6 +23,13 @@ QCoro::Task<> calistir()
 
 int main(int, char **argv)
 {
+    // An install that a kill or a power cut interrupted is finished or undone before
+    // anything reads the application's folder; then the program runs what is installed.
+    norvik::updater::UpdateHost updateHost(norvik::sistem::uygulamaSurumu(),
+                                           norvik::updater::UpdateHost::ownProgramPath(argv[0]));
+    if (updateHost.recoverInterruptedInstall())
+        updateHost.startAgain();
+
     // The program reads no command line: Qt sees the program name only.
     int argc = 1;
     char *args[] = {argv[0], nullptr};
@@ -29,5 +38,7 @@ int main(int, char **argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Norvik"));
 
     QTimer::singleShot(0, &app, [] { calistir(); });
-    return app.exec();
+    // "Başlat" of the update page ends the event loop: the download is installed and the
+    // program starts again.
+    return updateHost.finish(app.exec());
 }

@@ -297,10 +297,23 @@ function sunucuOlustur(secenekler) {
       if (req.path.startsWith('/guncellemeler/')) {
         const bulunan = surumDosyasi(depo, veriKlasoru, req.path.slice('/guncellemeler'.length));
         if (!bulunan) throw hatalar.bulunamadi();
+        // One line per release file asked for, with its range: how a client resumes shows here.
+        yaz(`release file ${req.path} ${req.headers.range ?? 'whole'}`);
         // Release files go out as plain bytes whatever their extension.
         res.set('Content-Type', bulunan.json ? 'application/json' : 'application/octet-stream');
         await new Promise((coz, reddet) =>
-          res.sendFile(bulunan.dosya, { dotfiles: 'allow', cacheControl: false }, (h) => (h ? reddet(h) : coz())),
+          res.sendFile(bulunan.dosya, { dotfiles: 'allow', cacheControl: false }, (h) => {
+            // A client that goes away mid-file (to resume it later) is no server failure.
+            if (!h || req.socket.destroyed) return coz();
+            // A range past the end (416) or a file gone (404) is the client's to handle,
+            // not a server failure.
+            if (h.status === 416 && !res.headersSent) {
+              res.status(416).set('Content-Range', `bytes */${fs.statSync(bulunan.dosya).size}`).end();
+              return coz();
+            }
+            if (h.status === 404) return reddet(hatalar.bulunamadi());
+            return reddet(h);
+          }),
         );
         return;
       }

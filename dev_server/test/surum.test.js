@@ -87,3 +87,31 @@ test('the publish command writes a hashes.json that matches the files, and the s
   assert.equal((await istek(`${s.url}${ONEK}Norvik.sistem.windows.guncelleme.bilgi`)).json.items.length, 1);
   assert.deepEqual(fs.readdirSync(path.join(s.veriKlasoru, 'releases', 'windows')), ['120']);
 });
+
+test('release files are served in ranges, and every request for one is logged with its range', async (t) => {
+  const s = await sunucuBaslat(t);
+  const { k, dosyalar } = surumKlasoruYap();
+  await calistir(process.execPath, [YAYINLA, '--data', s.veriKlasoru, '--from', k, '--version', '1.0.0', '--short-version', '100']);
+  const icerik = dosyalar['NorvikKeral.exe'];
+  const adres = `${s.url}/guncellemeler/windows/100/NorvikKeral.exe`;
+
+  const tamami = await istek(adres);
+  assert.equal(tamami.status, 200);
+  assert.equal(tamami.headers['accept-ranges'], 'bytes');
+
+  // The rest of the file from where an interrupted download stopped.
+  const kalan = await istek(adres, { headers: { Range: 'bytes=50000-' } });
+  assert.equal(kalan.status, 206);
+  assert.equal(kalan.headers['content-range'], `bytes 50000-${icerik.length - 1}/${icerik.length}`);
+  assert.deepEqual(kalan.veri, icerik.subarray(50000));
+
+  // A range past the end is refused as such.
+  assert.equal((await istek(adres, { headers: { Range: `bytes=${icerik.length}-` } })).status, 416);
+
+  const satirlar = s.ciktilar.filter((c) => c.startsWith('release file '));
+  assert.deepEqual(satirlar, [
+    'release file /guncellemeler/windows/100/NorvikKeral.exe whole',
+    'release file /guncellemeler/windows/100/NorvikKeral.exe bytes=50000-',
+    `release file /guncellemeler/windows/100/NorvikKeral.exe bytes=${icerik.length}-`,
+  ]);
+});

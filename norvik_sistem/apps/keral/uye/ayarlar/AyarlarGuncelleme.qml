@@ -1,4 +1,80 @@
 import QtQuick
+import Norvik.Ui
 import Norvik.Sistem
+import Norvik.Updater
 
-BosSayfa { sinifAdi: "AyarlarGuncelleme" }
+// The update page. Its controller runs its own check of the update-info address as soon
+// as the page starts; the check button runs the page's check of the same address with
+// "/" appended. While that check has found no offer the button shows; once it has, the
+// update card takes the button's place for good (leaving the page starts over).
+AyarlarSayfasi {
+    id: sayfa
+    objectName: "AyarlarGuncelleme"
+    resim: "qrc:/assets/keral/guncelleme.png"
+    baslik: "Güncelleme"
+    baslikAltiBosluk: 20
+
+    property url guncellemeAdresi: GuncellemeAdresi.bilgi
+    property bool _updateAvailable: false
+
+    readonly property UpdateController _updaterController: UpdateController {
+        address: sayfa.guncellemeAdresi
+        texts.cardTitle: "Güncelleme Mevcut"
+        texts.versionLine: "{} {} Mevcut"
+        texts.explanation: "Yeni Versiyon İndirilmeye Hazır, İndirme Tuşuna Basarak İndirebilirsiniz."
+        texts.download: "İndir"
+        texts.skip: "Bu Versiyonu Atla"
+        texts.restart: "Yeniden Başlat"
+        texts.questionTitle: "Eminmisiniz?"
+        texts.questionText: "Yeniden Başlatılacaktır. Yeniden baslatmak istediginizden emin misiniz?"
+        texts.questionRefuse: "Şimdi Değil"
+        texts.questionConfirm: "Başlat"
+    }
+
+    UpdateCheck {
+        id: kontrol
+        onChecked: (updateFound) => { sayfa._updateAvailable = updateFound }
+        onFailed: (error) => { console.log("Güncelleme kontrolü sırasında bir hata oluştu: " + error) }
+    }
+
+    Item {
+        objectName: "kontrolSatiri"
+        visible: !sayfa._updateAvailable
+        width: parent.width
+        height: visible ? kontrolButonu.height : 0
+
+        NorvikButton {
+            id: kontrolButonu
+            objectName: "kontrolButonu"
+            anchors.horizontalCenter: parent.horizontalCenter
+            theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: "#4CAF50",
+                                               fontSize: 12, fontWeight: 600 })
+            text: "💡 Güncellemeleri Kontrol Et"
+            // Stays enabled while a check runs: each press starts a new one.
+            onPressed: kontrol.check(sayfa.guncellemeAdresi.toString() + "/")
+        }
+    }
+
+    // The card in a scheme derived from blue, with the current theme's text, primary
+    // and surface colours; the sheet and the question on the theme's bottom-sheet colour,
+    // made opaque so that the card does not show through them.
+    UpdateCard {
+        objectName: "guncellemeKarti"
+        visible: sayfa._updateAvailable && shown
+        width: parent.width
+        controller: sayfa._updaterController
+        colors: {
+            const base = NorvikThemes.current.base
+            const yazi = base.textColor
+            const sayfa = base.bottomSheetBackgroundColor
+            return UpdateColors.scheme(NorvikThemes.isDark, {
+                onSurface: yazi,
+                onSurfaceVariant: Qt.rgba(yazi.r, yazi.g, yazi.b, 0.7),
+                primary: base.primaryColor,
+                surfaceContainerLowest: base.cardColor,
+                surfaceContainerLow: Qt.rgba(sayfa.r, sayfa.g, sayfa.b, 1),
+                surfaceContainerHighest: base.scaffoldBackgroundColor
+            })
+        }
+    }
+}

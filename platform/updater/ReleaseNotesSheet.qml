@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Templates as T
+import Norvik.Updater
+
+// The release notes: a sheet that rises from the bottom of the window over a dimmed
+// barrier, titled "Release notes", one line "• message" per change, and "Close".
+T.Popup {
+    id: sheet
+
+    property updateColorScheme colors: UpdateColors.scheme(false)
+    property var notes: []
+
+    parent: T.Overlay.overlay
+    modal: true
+    dim: true
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    width: parent ? Math.min(parent.width, 640) : 640
+    height: Math.min(implicitHeight, parent ? parent.height * 0.8 : implicitHeight)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height : 0
+    padding: 24
+    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+
+    T.Overlay.modal: Rectangle { color: "#66000000" }
+
+    background: Rectangle {
+        color: sheet.colors.surfaceContainerLow
+        radius: 16
+        // Square at the bottom edge: only the top corners are rounded.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    contentItem: Column {
+        spacing: 12
+        Accessible.role: Accessible.Dialog
+        Accessible.name: title.text
+
+        Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            id: title
+            text: "Release notes"
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+            color: sheet.colors.onSurface
+        }
+        Flickable {
+            width: parent.width
+            height: Math.min(lines.implicitHeight, (sheet.parent ? sheet.parent.height * 0.8 : 400) - 140)
+            contentHeight: lines.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: lines
+                width: parent.width
+                spacing: 6
+                Repeater {
+                    model: sheet.notes
+                    Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        required property string modelData
+                        width: lines.width
+                        text: "• " + modelData
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 14
+                        color: sheet.colors.onSurfaceVariant
+                    }
+                }
+            }
+        }
+        Item {
+            width: parent.width
+            height: close.implicitHeight
+            UpdateButton {
+                id: close
+                objectName: "notesClose"
+                anchors.right: parent.right
+                colors: sheet.colors
+                text: "Close"
+                onClicked: sheet.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Fetches the changed files of a release into the update folder, on a thread of its own
+// (UpdateDownload runs it): the network, the writing and the hashing never hold up the
+// window.
+//
+// For each file: a copy already in the update folder with the right length and digest
+// is kept and not fetched again; a partial download is resumed with a range request
+// from where it stopped; what arrives is written and hashed as it comes, and never
+// beyond the listed length. Only a file whose length and BLAKE2b-512 digest match
+// "hashes.json" is moved into the update folder; one that does not is deleted and the
+// download fails. A network failure keeps the partial file for the next attempt.
+// A few files are fetched at once over kept-alive connections, so that a release of
+// many small files does not wait out one round trip per file.
+
+#include "app_folder.h"
+#include "blake2b.h"
+#include "release_file.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace norvik::updater {
+
+class DownloadWorker : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Failure { Unwritable, NoSpace, Network, Refused, Verification };
+    Q_ENUM(Failure)
+
+    DownloadWorker(AppFolder folder, QUrl releaseFolder, QList<ReleaseFile> files);
+    ~DownloadWorker() override;
+
+    // The address of a release file: the folder, "/" and its path.
+    [[nodiscard]] static QUrl fileUrl(const QUrl &releaseFolder, const QString &relative);
+    // Where a file's partial download is kept between attempts.
+    [[nodiscard]] static QString partialPath(const AppFolder &folder, const ReleaseFile &file);
+
+public Q_SLOTS:
+    void run();
+    void stop();
+
+Q_SIGNALS:
+    void progressed(quint64 received, quint64 total);
+    void succeeded();
+    // `detail` is for the developer log: the file and what went wrong.
+    void failed(norvik::updater::DownloadWorker::Failure failure, const QString &detail);
+
+private:
+    // One file on its way: its partial download, written and hashed as it comes.
+    struct Transfer
+    {
+        qsizetype index = -1;
+        QPointer<QNetworkReply> reply;
+        QFile partial;
+        std::unique_ptr<Blake2b> hash;
+        std::uint64_t written = 0; // bytes of the file in its partial
+        bool headersChecked = false;
+    };
+
+    [[nodiscard]] bool preflight();
+    void startMore();
+    void onHeaders(Transfer *t);
+    void onData(Transfer *t);
+    void onFinished(Transfer *t);
+    void completeFile(Transfer *t);
+    void drop(Transfer *t);
+    void fail(Failure failure, const QString &detail);
+    void report(bool force);
+
+    AppFolder m_folder;
+    QUrl m_releaseFolder;
+    QList<ReleaseFile> m_files;
+    qsizetype m_index = -1; // the last file taken up
+
+    QNetworkAccessManager *m_network = nullptr;
+    std::vector<std::unique_ptr<Transfer>> m_transfers;
+    std::uint64_t m_received = 0;  // bytes of all files in hand
+    std::uint64_t m_total = 0;
+    bool m_done = false;
+    QElapsedTimer m_sinceReport;
+};
+
+} // namespace norvik::updater

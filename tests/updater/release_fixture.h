@@ -1,0 +1,76 @@
+#pragma once
+// Release folders for the updater's tests: files of known content written below a
+// folder, and a folder read back as path -> digest.
+
+#include "blake2b.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+
+namespace release_fixture {
+
+using Files = QMap<QString, QByteArray>; // relative path ("/") -> content
+
+inline QByteArray bytes(quint32 seed, qsizetype size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    random.fillRange(reinterpret_cast<quint32 *>(out.data()), size / 4);
+    for (qsizetype i = size / 4 * 4; i < size; ++i)
+        out[i] = char(random.generate());
+    return out;
+}
+
+inline bool write(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+inline bool writeAll(const QString &root, const Files &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!write(root + QLatin1Char('/') + it.key(), it.value()))
+            return false;
+    }
+    return true;
+}
+
+inline QByteArray digest(const QByteArray &content)
+{
+    norvik::updater::Blake2b hash;
+    hash.add(content);
+    return hash.result().toBase64();
+}
+
+// Every file below `root` (links not followed) as relative path -> Base64 digest,
+// leaving out the folders named in `skip` at the top.
+inline QMap<QString, QByteArray> state(const QString &root, const QStringList &skip = {QStringLiteral("update")})
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (skip.contains(relative.section(QLatin1Char('/'), 0, 0)))
+            continue;
+        const auto d = norvik::updater::hashFile(path);
+        out.insert(relative, d ? d->base64() : QByteArray("<unreadable>"));
+    }
+    return out;
+}
+
+inline QMap<QString, QByteArray> digests(const Files &files)
+{
+    QMap<QString, QByteArray> out;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        out.insert(it.key(), digest(it.value()));
+    return out;
+}
+
+} // namespace release_fixture
