@@ -18,6 +18,7 @@ const { yuklemeyiHazirla, boyutCoz, boyutlandir, varsayilanAvatar } = require('.
 const { guncellemeBilgisi, surumDosyasi } = require('./surum');
 const { soketleriBagla } = require('./soket');
 const { GirisFreni } = require('./giris-freni');
+const { kullanicilariUret } = require('./uretilen-kullanicilar');
 
 const YONETICI_ADI = 'admin';
 const PAROLA_DOSYASI = 'admin-password.txt';
@@ -111,6 +112,7 @@ function sunucuOlustur(secenekler) {
     genelAdres = null,
     enBuyukResimMb = 5,
     demoUyeler = false,
+    uretilecekUye = 0,
     yaz = (satir) => process.stdout.write(`${satir}\n`),
     hataYaz = (satir) => process.stderr.write(`${satir}\n`),
     girisFreni = {},
@@ -322,6 +324,7 @@ function sunucuOlustur(secenekler) {
   async function hazirla() {
     await yoneticiyiHazirla(depo, veriKlasoru, yaz);
     if (demoUyeler) await demoUyeleriHazirla(depo, veriKlasoru, yaz);
+    if (uretilecekUye > 0) await kullanicilariUret(depo, uretilecekUye, yaz);
   }
 
   const dinlemeyeBasla = (sunucu, p, h) =>
