@@ -1,0 +1,28 @@
+import QtQuick
+import Norvik.Ui
+import Norvik.Router
+
+// A route button of the side menus and the user cards: an emoji on a white background
+// while the current address starts with `onek`, on none otherwise, corner radius 5.
+// Pressing it opens `hedef`; without a `hedef` it has no action and is a label.
+// `erisimAdi` is what screen readers say: for an emoji alone, what the button does.
+NorvikButton {
+    id: buton
+
+    property string onek
+    property string hedef
+    property int boyut: 14
+    property real icBosluk: 0
+    property string erisimAdi: text
+
+    readonly property bool vurgulu: Router.currentPath.startsWith(onek)
+
+    objectName: "RotaButonu:" + text
+    theme: NorvikThemes.buttonTheme({ backgroundColor: vurgulu ? "white" : "transparent",
+                                       radius: 5, fontSize: boyut, padding: icBosluk })
+    Accessible.name: erisimAdi
+
+    function git(): void { Router.go(hedef) }
+    // Connected only with a target: a button nobody listens to is a label.
+    Component.onCompleted: if (hedef !== "") pressed.connect(git)
+}
