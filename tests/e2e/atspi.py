@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Reads the program's window through the accessibility tree (AT-SPI), as a screen
+reader does: controls are found by their role and accessible name, not by position.
+
+  atspi.py dump                      every element: role, name, x, y, width, height
+  atspi.py find <name> [role]        the first element with that name (and role), as
+                                     "x y width height" in screen coordinates; status 1
+                                     when there is none
+  atspi.py count <name> [role]       how many elements have that name (and role)
+  atspi.py names [role]              the names of every element (of that role), one a line
+
+A name ending in "*" matches every name that starts with the rest.
+"""
+import sys
+
+import pyatspi
+
+APP = "Norvik Keral"
+
+
+def elements():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == APP:
+            yield from walk(app)
+
+
+def walk(node):
+    stack = [node]
+    while stack:
+        acc = stack.pop()
+        if acc is None:
+            continue
+        yield acc
+        for i in reversed(range(acc.childCount)):
+            stack.append(acc.getChildAtIndex(i))
+
+
+def extents(acc):
+    try:
+        e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return e.x, e.y, e.width, e.height
+    except NotImplementedError:
+        return None
+
+
+def matches(acc, name, role):
+    if role and acc.getRoleName() != role:
+        return False
+    if name.endswith("*"):
+        return acc.name.startswith(name[:-1])
+    return acc.name == name
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    command, rest = argv[1], argv[2:]
+    if command == "dump":
+        for acc in elements():
+            box = extents(acc) or (0, 0, 0, 0)
+            print(f"{acc.getRoleName()}\t{acc.name}\t{box[0]} {box[1]} {box[2]} {box[3]}")
+        return 0
+    if command == "names":
+        role = rest[0] if rest else ""
+        for acc in elements():
+            if not role or acc.getRoleName() == role:
+                print(acc.name)
+        return 0
+    if command in ("find", "count") and rest:
+        name, role = rest[0], (rest[1] if len(rest) > 1 else "")
+        found = [acc for acc in elements() if matches(acc, name, role)]
+        if command == "count":
+            print(len(found))
+            return 0
+        for acc in found:
+            box = extents(acc)
+            if box and box[2] > 0 and box[3] > 0:
+                print(*box)
+                return 0
+        return 1
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
