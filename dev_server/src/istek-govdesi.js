@@ -38,7 +38,31 @@ function parcaBasliklari(govde, sinirMetni) {
   return sonuc;
 }
 
-function govdeOkuyucu({ enBuyukDosya }) {
+// What the request log tells of a multipart body: its parts in order, the keys of
+// "req_body" in order with those left null, and the picture part's headers. No value
+// typed by a person is written (passwords among them), except the picture's field name
+// in "profilResmi" and the list "uygulamalar".
+function govdeOzeti(req, nesne) {
+  const anahtarlar = Object.keys(nesne);
+  return {
+    yol: req.path,
+    parcalar: [
+      'req_body',
+      ...(req.files ?? []).map((d) => {
+        const b = req.parcaBasliklari?.get(d.fieldname) ?? {};
+        const ek = {};
+        for (const ad of ['realpath', 'mime', 'kullanici', 'cihazid']) if (ad in b) ek[ad] = b[ad];
+        return { ad: d.fieldname, dosyaAdi: d.originalname, tur: d.mimetype, boyut: d.size, basliklar: ek };
+      }),
+    ],
+    anahtarlar,
+    bos: anahtarlar.filter((a) => nesne[a] === null),
+    profilResmi: nesne.profilResmi ?? null,
+    uygulamalar: nesne.uygulamalar ?? null,
+  };
+}
+
+function govdeOkuyucu({ enBuyukDosya, govdeGunlugu = null }) {
   const yukleme = multer({
     storage: multer.memoryStorage(),
     limits: { fileSize: enBuyukDosya, files: 2, fields: 16, fieldSize: 256 * 1024, parts: 20, fieldNameSize: 200 },
@@ -87,6 +111,7 @@ function govdeOkuyucu({ enBuyukDosya }) {
         throw hatalar.govdeBozuk();
       }
       if (nesne === null || typeof nesne !== 'object' || Array.isArray(nesne)) throw hatalar.govdeBozuk();
+      if (govdeGunlugu) govdeGunlugu(govdeOzeti(req, nesne));
       return nesne;
     }
     if (/^application\/json\b/i.test(req.headers['content-type'] ?? '')) {

@@ -24,6 +24,12 @@ const TANIMLAR = {
   },
   'max-upload-mb': { env: 'NORVIK_MAX_UPLOAD_MB', varsayilan: '5', aciklama: 'largest accepted picture, in MB' },
   'demo-users': { env: 'NORVIK_DEMO_USERS', varsayilan: '0', aciklama: 'seed three demo members (1/0)', bayrak: true },
+  'log-requests': {
+    env: 'NORVIK_LOG_REQUESTS',
+    varsayilan: '0',
+    aciklama: 'print each request and a summary of each form (no typed values) (1/0)',
+    bayrak: true,
+  },
   'seed-users': {
     env: 'NORVIK_SEED_USERS',
     varsayilan: '0',
@@ -79,6 +85,7 @@ function secenekleriOku(argv, env) {
     enBuyukResimMb,
     demoUyeler: ['1', 'true', 'yes'].includes(String(ham['demo-users']).toLowerCase()),
     uretilecekUye: uretilecek,
+    istekGunlugu: ['1', 'true', 'yes'].includes(String(ham['log-requests']).toLowerCase()),
   };
 }
 

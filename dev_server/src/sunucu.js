@@ -113,6 +113,7 @@ function sunucuOlustur(secenekler) {
     enBuyukResimMb = 5,
     demoUyeler = false,
     uretilecekUye = 0,
+    istekGunlugu = false,
     yaz = (satir) => process.stdout.write(`${satir}\n`),
     hataYaz = (satir) => process.stderr.write(`${satir}\n`),
     girisFreni = {},
@@ -123,13 +124,23 @@ function sunucuOlustur(secenekler) {
   const tls = { cert: fs.readFileSync(sertifika), key: fs.readFileSync(anahtar) };
   const depo = new Depo(veriKlasoru);
   const fren = new GirisFreni(girisFreni);
-  const istekGovdesi = govdeOkuyucu({ enBuyukDosya: Math.round(enBuyukResimMb * 1024 * 1024) });
+  const istekGovdesi = govdeOkuyucu({
+    enBuyukDosya: Math.round(enBuyukResimMb * 1024 * 1024),
+    govdeGunlugu: istekGunlugu ? (ozet) => yaz(`govde ${JSON.stringify(ozet)}`) : null,
+  });
   const gunluk = { info: yaz, error: hataYaz };
 
   const app = express();
   app.disable('x-powered-by');
   app.set('etag', false);
   app.set('query parser', 'simple');
+  // One line per request as it arrives, for tests that count what a client sends.
+  if (istekGunlugu) {
+    app.use((req, res, next) => {
+      yaz(`istek ${req.method} ${req.path}`);
+      next();
+    });
+  }
   app.use((req, res, next) => {
     res.set('X-Content-Type-Options', 'nosniff');
     res.set('Cache-Control', 'no-store');

@@ -17,17 +17,14 @@ const AD_ONEKI = 'uretilen.';
 const RESIMLI_HER = 10;
 const YONETICI_HER = 25;
 
-// A few pictures, drawn once and shared: a coloured disc with the person's initials.
+// A few pictures, drawn once and shared: a pale figure on a coloured ground.
 async function resimler() {
   const sonuc = [];
-  for (let i = 0; i < RENKLER.length; i++) {
-    const bas = `${ISIMLER[i % ISIMLER.length][0]}${SOYISIMLER[(i * 3) % SOYISIMLER.length][0]}`;
+  for (const renk of RENKLER) {
     const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 256 256">
-      <rect width="256" height="256" fill="${RENKLER[i]}"/>
+      <rect width="256" height="256" fill="${renk}"/>
       <circle cx="128" cy="104" r="52" fill="#ffffff" fill-opacity="0.85"/>
-      <ellipse cx="128" cy="236" rx="92" ry="72" fill="#ffffff" fill-opacity="0.85"/>
-      <text x="128" y="122" font-family="DejaVu Sans" font-size="48" font-weight="bold"
-            text-anchor="middle" fill="${RENKLER[i]}">${bas}</text></svg>`;
+      <ellipse cx="128" cy="236" rx="92" ry="72" fill="#ffffff" fill-opacity="0.85"/></svg>`;
     sonuc.push(await sharp(Buffer.from(svg)).png().toBuffer());
   }
   return sonuc;
