@@ -94,12 +94,12 @@ public:
     }
     // How many requests of this path arrived so far (needs --log-requests).
     int requests(const QString &path) { return int(lines().count(QStringLiteral("istek POST ") + path)); }
-    // The paths of the requests that arrived, in order (needs --log-requests).
+    // The paths of the POST requests that arrived, in order (needs --log-requests).
     QStringList requestPaths()
     {
         QStringList out;
         for (const QString &line : lines())
-            if (line.startsWith(QLatin1String("istek ")))
+            if (line.startsWith(QLatin1String("istek POST ")))
                 out << line.section(QLatin1Char(' '), 2);
         return out;
     }

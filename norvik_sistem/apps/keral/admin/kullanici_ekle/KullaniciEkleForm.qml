@@ -104,7 +104,7 @@ Column {
         height: ekle.height
         NorvikButton {
             id: ekle
-            objectName: "EkleDugmesi"
+            objectName: "GonderDugmesi"
             anchors.right: parent.right
             theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: form.mavi,
                                                borderColor: form.maviVurgu, fontSize: 12, padding: 3, elevation: 3 })
@@ -125,7 +125,10 @@ Column {
                         font.pixelSize: 12
                         color: "white"
                         opacity: form.mesgul ? 0 : 1
-                        scale: opacity
+                        visible: opacity > 0
+                        // Grows from half its size as it fades in: a glyph drawn at no
+                        // size at all is not something to ask of the renderer.
+                        scale: 0.5 + 0.5 * opacity
                         Behavior on opacity { NumberAnimation { duration: form.gecis } }
                     }
                     Basic.BusyIndicator {
@@ -134,7 +137,7 @@ Column {
                         running: form.mesgul
                         opacity: form.mesgul ? 1 : 0
                         visible: opacity > 0
-                        scale: opacity
+                        scale: 0.5 + 0.5 * opacity
                         Behavior on opacity { NumberAnimation { duration: form.gecis } }
                         palette.dark: "white"
                     }
