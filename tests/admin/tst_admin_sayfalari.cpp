@@ -16,6 +16,7 @@
 #include "service_registry.h"
 #include "socketio_client.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -448,6 +449,39 @@ private Q_SLOTS:
             QCOMPARE(item(QStringLiteral("Kutu:") + QLatin1String(k))->property("text").toString(), QString());
         QCOMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
         closeForm();
+    }
+
+    // The administrator menu follows the address; the home asks for the totals each time
+    // it is opened and shows the total; the power button only goes to the log-in page.
+    void menuAndHome()
+    {
+        go(QStringLiteral("/keral/admin/kullanicilar"));
+        QTRY_VERIFY(item(QStringLiteral("AdminSolMenu")));
+        auto white = [](QQuickItem *b) {
+            return b->property("resolved").toMap().value(QStringLiteral("backgroundColor")).value<QColor>() == QColor(Qt::white);
+        };
+        QTRY_VERIFY(item(QStringLiteral("SolMenuItem:Kullanıcılar"))->property("isSelected").toBool());
+        QVERIFY(!item(QStringLiteral("SolMenuItem:Ana pencere"))->property("isSelected").toBool());
+        QVERIFY(white(item(QStringLiteral("RotaButonu:👑"))));
+        QVERIFY(!white(item(QStringLiteral("RotaButonu:🏠"))));
+
+        const int before = m_server.requests(kToplamlar);
+        for (int visit = 0; visit < 2; ++visit) {
+            go(QStringLiteral("/keral/admin/ana-sayfa"));
+            QTRY_VERIFY(item(QStringLiteral("AdminAnaSayfa")));
+            QTRY_VERIFY(item(QStringLiteral("SolMenuItem:Ana pencere"))->property("isSelected").toBool());
+            go(QStringLiteral("/keral/uye/pdks"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requests(kToplamlar), before + 2, kWait);
+        go(QStringLiteral("/keral/admin/ana-sayfa"));
+        QTRY_COMPARE_WITH_TIMEOUT(item(QStringLiteral("KullanicilarKarti")) ? item(QStringLiteral("KullanicilarKarti"))->property("yazi").toString() : QString(),
+                                  QStringLiteral("Toplam %1 Kullanıcı").arg(m_kullanicilar->toplamlar()["kullanici"].get<int>()), kWait);
+
+        QTest::qWait(1100); // the page's entry
+        click(item(QStringLiteral("GucButonu")));
+        QTRY_COMPARE(Router::instance()->currentPath(), QStringLiteral("/keral/kisi/ana-sayfa"));
+        QCOMPARE(QString::fromStdString(KeralService::instance()->aktifKullanici()["_id"].get<std::string>()), m_adminId);
+        go(kSayfa);
     }
 
     // Last: stops the server. A list that cannot be had keeps the cards.

@@ -6,24 +6,31 @@ import Norvik.Sistem
 // first shown, its opacity goes from 40 % to 100 % in one second while it grows from
 // 100 % to 110 % in two; then that two-second run plays backwards and forwards again
 // and again. Linear throughout; until the first run it stands at 40 % and 100 %.
-RotaButonu {
+Item {
     id: tac
 
     readonly property int gecikme: 500
     readonly property int solmaSuresi: 1000
     readonly property int buyumeSuresi: 2000
 
-    text: "👑"
-    erisimAdi: "Yönetici alanı"
-    onek: "/keral/admin"
-    icBosluk: 3
+    implicitWidth: buton.implicitWidth
+    implicitHeight: buton.implicitHeight
     opacity: 0.4
     transformOrigin: Item.Center
 
-    Timer {
-        interval: tac.gecikme
+    RotaButonu {
+        id: buton
+        text: "👑"
+        erisimAdi: "Yönetici alanı"
+        onek: "/keral/admin"
+        icBosluk: 3
+    }
+
+    // The delay runs on the animation clock, like the pulse.
+    SequentialAnimation {
         running: true
-        onTriggered: nabiz.start()
+        PauseAnimation { duration: tac.gecikme }
+        ScriptAction { script: nabiz.start() }
     }
 
     SequentialAnimation {
