@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
 
 using norvik::NorvikCoreService;
@@ -96,12 +97,14 @@ class TstAdminSayfalari : public QObject
     }
     QList<QQuickItem *> cards() const
     {
-        return items([](QQuickItem *i) { return i->objectName().startsWith(QLatin1String("KullaniciKarti:")); });
+        return items([](QQuickItem *i) { return i->objectName().startsWith(QLatin1String("KullaniciKarti:")) && i->isVisible(); });
     }
     bool cardsShown() const
     {
+        // Cards the grid has let go of may linger, hidden, until they are deleted.
         const auto all = cards();
-        return !all.isEmpty() && shown(all.first()) && item(QStringLiteral("IzgaraKatmani"))->opacity() == 1;
+        return std::any_of(all.begin(), all.end(), [](QQuickItem *c) { return shown(c); })
+            && item(QStringLiteral("IzgaraKatmani"))->opacity() == 1;
     }
     // The forms the server received at the add-user address, as the log shows them.
     QList<QJsonObject> forms()
