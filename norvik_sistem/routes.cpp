@@ -19,10 +19,15 @@ RouteElement nested(const char *path, const char *layout, QList<RouteElement> ch
 }
 } // namespace
 
+QUrl windowLayout()
+{
+    return view("core/base_window/BaseWindow.qml");
+}
+
 QList<router::RouteElement> routes()
 {
     return {
-        nested("/keral", "core/base_window/BaseWindow.qml", {
+        RouteElement::nested(QStringLiteral("/keral"), windowLayout(), {
             nested("admin", "keral/admin/Admin.qml", {
                 page("ana-sayfa", "keral/admin/ana_sayfa/AdminAnaSayfa.qml"),
                 page("kullanicilar", "keral/admin/kullanicilar/AdminKullanicilar.qml"),

@@ -14,6 +14,7 @@ NorvikServiceSettings uygulamaAyarlari()
     app.routes = routes();
     app.title = QStringLiteral("Norvik Sistem");
     app.firstRouteUrl = QStringLiteral("/keral/kisi/ana-sayfa");
+    app.windowLayout = windowLayout();
 
     const QString server = QStringLiteral("https://" NORVIK_SERVER_HOST ":9000");
     NorvikServiceSettings settings;

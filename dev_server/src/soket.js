@@ -1,6 +1,9 @@
 'use strict';
 // Socket.IO side: device announcements and the live totals of connected
 // devices per kind.
+const { oturumJetonu } = require('./oturum-cerezi');
+const { AdresSayaci, PencereSayaci, birlestirici } = require('./sinirlar');
+
 const OLAY_DUYURU = 'Norvik.sistem.io.cihaz.baglandi';
 const OLAY_TOPLAMLAR = 'Norvik.sistem.cihaz.bağlandı.toplamlar';
 const CIHAZ_TIPLERI = ['desktop', 'machine', 'mobile', 'tablet', 'tv'];
@@ -12,20 +15,23 @@ function hataAck(mesaj) {
 
 const kisaMetin = (v, en) => typeof v === 'string' && v.length > 0 && v.length <= en;
 
+// An announcement refused with this message in the acknowledgement.
+class DuyuruReddi extends Error {}
+
 function duyuruyuOku(args, socket) {
   const sarmal = args[1];
   const d = sarmal && typeof sarmal === 'object' ? sarmal.Norvik : undefined;
-  if (!d || typeof d !== 'object' || Array.isArray(d)) throw new Error('İkinci argüman "Norvik" nesnesini taşımalıdır.');
+  if (!d || typeof d !== 'object' || Array.isArray(d)) throw new DuyuruReddi('İkinci argüman "Norvik" nesnesini taşımalıdır.');
   if (!CIHAZ_TIPLERI.includes(d.cihaz_tipi)) {
-    throw new Error(`"cihaz_tipi" şunlardan biri olmalıdır: ${CIHAZ_TIPLERI.join(', ')}.`);
+    throw new DuyuruReddi(`"cihaz_tipi" şunlardan biri olmalıdır: ${CIHAZ_TIPLERI.join(', ')}.`);
   }
   // An installation without an identifier still counts; it is only not stored.
   const cihazKimlik = kisaMetin(d.cihaz_kimlik, 128) ? d.cihaz_kimlik : socket.data.cihazUuid;
   const kullanici = d.kullanici_kimlik ?? null;
-  if (kullanici !== null && !kisaMetin(String(kullanici), 64)) throw new Error('"kullanici_kimlik" geçersiz.');
+  if (kullanici !== null && !kisaMetin(String(kullanici), 64)) throw new DuyuruReddi('"kullanici_kimlik" geçersiz.');
   const uygulama = kisaMetin(d.uygulama, 128) ? d.uygulama : socket.data.uygulama;
   const bilgi = d.cihaz_bilgi === undefined ? null : JSON.stringify(d.cihaz_bilgi);
-  if (bilgi !== null && bilgi.length > EN_BUYUK_BILGI) throw new Error('"cihaz_bilgi" çok büyük.');
+  if (bilgi !== null && bilgi.length > EN_BUYUK_BILGI) throw new DuyuruReddi('"cihaz_bilgi" çok büyük.');
   return {
     cihazKimlik,
     cihazTipi: d.cihaz_tipi,
@@ -35,8 +41,12 @@ function duyuruyuOku(args, socket) {
   };
 }
 
-function soketleriBagla(io, depo, gunluk) {
+function soketleriBagla(io, depo, gunluk, sinirlar) {
   const nsp = io.of('/');
+  const acikSoketler = new AdresSayaci();
+  const yeniCihazlar = new PencereSayaci(sinirlar.anonimCihaz);
+  // Device id → the socket that announced it first in this run, while that socket is open.
+  const sahipler = new Map();
 
   function toplamlar() {
     const t = Object.fromEntries(CIHAZ_TIPLERI.map((k) => [k, 0]));
@@ -46,7 +56,7 @@ function soketleriBagla(io, depo, gunluk) {
     return t;
   }
 
-  const yayinla = () => nsp.emit(OLAY_TOPLAMLAR, toplamlar());
+  const yayinla = birlestirici(sinirlar.toplamAraligiMs, () => nsp.emit(OLAY_TOPLAMLAR, toplamlar()));
 
   // Users that announced themselves on a socket that is still open.
   function cevrimiciKullanicilar() {
@@ -62,37 +72,84 @@ function soketleriBagla(io, depo, gunluk) {
     return typeof v === 'string' && v.length > 0 && v.length <= 128 ? v : null;
   };
 
+  // The user whose session the socket's upgrade request carried, if it is still open.
+  const oturumSahibi = (socket) => depo.oturumKullanicisi(socket.data.jeton)?.id ?? null;
+
+  // Stores the announcement unless another open socket owns the device; a new record
+  // of a socket without a session counts against its address's limit.
+  function kaydet(socket, duyuru, oturumKullanici) {
+    const sahip = sahipler.get(duyuru.cihazKimlik);
+    if (sahip && sahip !== socket) return; // counted on this socket, the owner's record stays
+    if (!sahip) {
+      if (oturumKullanici === null && !depo.cihaz(duyuru.cihazKimlik) && !yeniCihazlar.al(socket.handshake.address)) {
+        throw new DuyuruReddi('Bu adresten çok fazla yeni cihaz duyuruldu.');
+      }
+      sahipler.set(duyuru.cihazKimlik, socket);
+    }
+    depo.cihazKaydet(duyuru);
+  }
+
+  // The devices a closing socket owned pass to another open socket that announced them.
+  function sahiplikleriBirak(socket) {
+    for (const [kimlik, sahip] of sahipler) {
+      if (sahip !== socket) continue;
+      sahipler.delete(kimlik);
+      const devralan = [...nsp.sockets.values()].find(
+        (s) => s !== socket && s.connected && s.data.duyuru?.cihazKimlik === kimlik,
+      );
+      if (!devralan) continue;
+      sahipler.set(kimlik, devralan);
+      try {
+        depo.cihazKaydet(devralan.data.duyuru);
+      } catch (hata) {
+        gunluk.error(`device announcement not stored: ${hata.message}`);
+      }
+    }
+  }
+
+  nsp.use((socket, next) => {
+    const adres = socket.handshake.address;
+    if (acikSoketler.sayi(adres) >= sinirlar.soketAdresBasina) {
+      next(new Error('Bu adresten çok fazla bağlantı var.'));
+      return;
+    }
+    acikSoketler.ekle(adres);
+    socket.conn.once('close', () => acikSoketler.cikar(adres));
+    next();
+  });
+
   nsp.on('connection', (socket) => {
     socket.data.uygulama = baslik(socket, 'uygulama');
     socket.data.cihazUuid = baslik(socket, 'cihaz_uuid');
+    socket.data.jeton = oturumJetonu(socket.handshake.headers);
 
     socket.on(OLAY_DUYURU, (...args) => {
       const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
-      let duyuru;
       try {
-        duyuru = duyuruyuOku(args, socket);
+        const duyuru = duyuruyuOku(args, socket);
+        // A user is taken only from the socket's session, never as merely claimed.
+        const oturumKullanici = oturumSahibi(socket);
+        if (duyuru.kullaniciKimlik !== oturumKullanici) duyuru.kullaniciKimlik = null;
+        if (duyuru.cihazKimlik) kaydet(socket, duyuru, oturumKullanici);
+        socket.data.duyuru = duyuru;
+        socket.data.cihazTipi = duyuru.cihazTipi;
+        socket.data.kullaniciKimlik = duyuru.kullaniciKimlik;
+        ack?.({ sonuc: { cihaz_kimlik: duyuru.cihazKimlik ?? null, cihaz_tipi: duyuru.cihazTipi } });
+        yayinla();
       } catch (hata) {
-        ack?.(hataAck(hata.message));
-        return;
+        if (!(hata instanceof DuyuruReddi)) gunluk.error(`device announcement not stored: ${hata.message}`);
+        ack?.(hataAck(hata instanceof DuyuruReddi ? hata.message : 'Cihaz kaydedilemedi.'));
       }
-      try {
-        if (duyuru.cihazKimlik) depo.cihazKaydet(duyuru);
-      } catch (hata) {
-        gunluk.error(`device announcement not stored: ${hata.message}`);
-        ack?.(hataAck('Cihaz kaydedilemedi.'));
-        return;
-      }
-      socket.data.cihazTipi = duyuru.cihazTipi;
-      socket.data.kullaniciKimlik = duyuru.kullaniciKimlik;
-      ack?.({ sonuc: { cihaz_kimlik: duyuru.cihazKimlik ?? null, cihaz_tipi: duyuru.cihazTipi } });
-      yayinla();
     });
 
-    socket.on('disconnect', yayinla);
+    socket.on('disconnect', () => {
+      sahiplikleriBirak(socket);
+      yayinla();
+    });
     yayinla();
   });
 
-  return { toplamlar, cevrimiciKullanicilar, soketSayisi: () => nsp.sockets.size };
+  return { toplamlar, cevrimiciKullanicilar, soketSayisi: () => nsp.sockets.size, durdur: () => yayinla.durdur() };
 }
 
 module.exports = { soketleriBagla, OLAY_DUYURU, OLAY_TOPLAMLAR, CIHAZ_TIPLERI };

@@ -19,23 +19,15 @@ const { guncellemeBilgisi, surumDosyasi } = require('./surum');
 const { soketleriBagla } = require('./soket');
 const { GirisFreni } = require('./giris-freni');
 const { kullanicilariUret } = require('./uretilen-kullanicilar');
+const { sinirlariBirlestir } = require('./sinirlar');
+const { CEREZ, oturumJetonu: basliktakiJeton } = require('./oturum-cerezi');
 
 const YONETICI_ADI = 'admin';
 const PAROLA_DOSYASI = 'admin-password.txt';
 const DEMO_DOSYASI = 'demo-passwords.txt';
-const CEREZ = 'norvik_oturum';
 const OTURUM_SURESI_MS = 12 * 60 * 60 * 1000;
 
 const regexKacis = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-
-function cerezler(req) {
-  const sonuc = {};
-  for (const parca of (req.headers.cookie ?? '').split(';')) {
-    const i = parca.indexOf('=');
-    if (i > 0) sonuc[parca.slice(0, i).trim()] = parca.slice(i + 1).trim();
-  }
-  return sonuc;
-}
 
 function gizliDosyaYaz(dosya, icerik) {
   fs.rmSync(dosya, { force: true });
@@ -117,7 +109,9 @@ function sunucuOlustur(secenekler) {
     yaz = (satir) => process.stdout.write(`${satir}\n`),
     hataYaz = (satir) => process.stderr.write(`${satir}\n`),
     girisFreni = {},
+    sinirlar: ekSinirlar = {},
   } = secenekler;
+  const sinirlar = sinirlariBirlestir(ekSinirlar);
   if (!/^[A-Za-z0-9_-]{1,64}$/.test(alan)) throw new Error(`domain "${alan}" must match [A-Za-z0-9_-]{1,64}`);
 
   fs.mkdirSync(veriKlasoru, { recursive: true, mode: 0o700 });
@@ -128,6 +122,8 @@ function sunucuOlustur(secenekler) {
     enBuyukDosya: Math.round(enBuyukResimMb * 1024 * 1024),
     govdeGunlugu: istekGunlugu ? (ozet) => yaz(`govde ${JSON.stringify(ozet)}`) : null,
   });
+  // Requests that take no file and read nothing of their body still refuse a file part.
+  const dosyasizGovde = (req, res) => istekGovdesi(req, res, { dosyaAlir: false, gerekli: false });
   const gunluk = { info: yaz, error: hataYaz };
 
   const app = express();
@@ -149,7 +145,7 @@ function sunucuOlustur(secenekler) {
 
   const httpsSunucu = https.createServer(tls, app);
   const io = new SocketIoSunucusu(httpsSunucu, { serveClient: false, maxHttpBufferSize: 256 * 1024 });
-  const soketler = soketleriBagla(io, depo, gunluk);
+  const soketler = soketleriBagla(io, depo, gunluk, sinirlar);
 
   let gercekPort = null;
   let ipv6Sunucu = null;
@@ -170,7 +166,7 @@ function sunucuOlustur(secenekler) {
     }
   };
 
-  const oturumJetonu = (req) => cerezler(req)[CEREZ] ?? null;
+  const oturumJetonu = (req) => basliktakiJeton(req.headers);
   const oturumKullanicisi = (req) => depo.oturumKullanicisi(oturumJetonu(req));
 
   function yoneticiGerekli(req) {
@@ -232,18 +228,18 @@ function sunucuOlustur(secenekler) {
   const postlar = new Map();
 
   postlar.set(`${onEk}Norvik.sistem.giris.yap`, async (req, res) => {
-    const govde = girisGovdesi(await istekGovdesi(req, res));
+    const govde = girisGovdesi(await istekGovdesi(req, res, { dosyaAlir: false }));
     if (!govde) throw hatalar.girisHatali();
-    const kalan = fren.kalan(govde.kullaniciAdi);
+    // The attempt is counted before the slow check, so parallel guesses meet the lock.
+    const adres = req.socket.remoteAddress;
+    const kalan = fren.ayir(govde.kullaniciAdi, adres);
     if (kalan > 0) throw hatalar.cokDeneme(Math.ceil(kalan / 1000));
     const satir = depo.kullaniciAdla(govde.kullaniciAdi);
     const dogru = satir ? await parolaDogrula(govde.parola, satir.parola_ozeti) : await sahteDogrulama(govde.parola);
-    if (!dogru) {
-      fren.basarisiz(govde.kullaniciAdi);
-      throw hatalar.girisHatali();
-    }
-    fren.basarili(govde.kullaniciAdi);
-    if (satir.aktif !== 1) throw hatalar.hesapPasif();
+    // An inactive account answers as a wrong password does: the answer must not tell
+    // which names exist with which password.
+    if (!dogru || satir.aktif !== 1) throw hatalar.girisHatali();
+    fren.basarili(govde.kullaniciAdi, adres);
     depo.oturumKapat(oturumJetonu(req));
     const jeton = depo.oturumAc(satir.id, OTURUM_SURESI_MS);
     res.set(
@@ -254,6 +250,7 @@ function sunucuOlustur(secenekler) {
   });
 
   postlar.set(`${onEk}Norvik.sistem.cikis.yap`, async (req, res) => {
+    await dosyasizGovde(req, res);
     depo.oturumKapat(oturumJetonu(req));
     res.set('Set-Cookie', `${CEREZ}=; Path=/; Max-Age=0; HttpOnly; Secure; SameSite=Strict`);
     res.json({ sonuc: true });
@@ -268,11 +265,13 @@ function sunucuOlustur(secenekler) {
   });
 
   postlar.set('/keral/admin/kullanicilar/liste', async (req, res) => {
+    await dosyasizGovde(req, res);
     yoneticiGerekli(req);
     res.json(depo.kullaniciListesi());
   });
 
   postlar.set('/keral/admin/kullanicilar/toplamlar', async (req, res) => {
+    await dosyasizGovde(req, res);
     yoneticiGerekli(req);
     const s = depo.sayilar();
     const cevrimici = [...soketler.cevrimiciKullanicilar()].filter((id) => depo.kullaniciKimlikle(id)).length;
@@ -379,6 +378,7 @@ function sunucuOlustur(secenekler) {
   }
 
   async function kapat() {
+    soketler.durdur();
     const bitti = new Promise((coz) => io.close(() => coz()));
     httpsSunucu.closeAllConnections();
     if (ipv6Sunucu) await kapanmasiniBekle(ipv6Sunucu);

@@ -45,13 +45,26 @@ async function sunucuBaslat(t, ek = {}) {
   const { port, adres } = await sunucu.dinle();
   t.after(() => sunucu.kapat());
   const adminParola = fs.readFileSync(path.join(veriKlasoru, PAROLA_DOSYASI), 'utf8').trim();
-  return { sunucu, port, adres, veriKlasoru, adminParola, ciktilar, depo: sunucu.depo, url: `https://localhost:${port}` };
+  // ipUrl: the IPv4 loopback itself, for requests sent from another loopback address.
+  return {
+    sunucu,
+    port,
+    adres,
+    veriKlasoru,
+    adminParola,
+    ciktilar,
+    depo: sunucu.depo,
+    url: `https://localhost:${port}`,
+    ipUrl: `https://127.0.0.1:${port}`,
+  };
 }
 
-function istek(url, { method = 'GET', headers = {}, body } = {}) {
+// `yerelAdres`: the source address to send from (another loopback address such as
+// 127.0.0.2 stands for another machine).
+function istek(url, { method = 'GET', headers = {}, body, yerelAdres } = {}) {
   const { ca } = testSertifikalari();
   return new Promise((coz, reddet) => {
-    const r = https.request(url, { method, headers, ca, agent: false }, (yanit) => {
+    const r = https.request(url, { method, headers, ca, agent: false, localAddress: yerelAdres }, (yanit) => {
       const parcalar = [];
       yanit.on('data', (p) => parcalar.push(p));
       yanit.on('end', () => {
@@ -83,12 +96,12 @@ function multipart(parcalar) {
   return { headers: { 'Content-Type': `multipart/form-data; boundary=${sinir}` }, body: Buffer.concat(bloklar) };
 }
 
-const formIstek = (url, reqBody, dosyalar = [], headers = {}) => {
+const formIstek = (url, reqBody, dosyalar = [], headers = {}, ek = {}) => {
   const m = multipart([
     ...(reqBody === undefined ? [] : [{ name: 'req_body', value: typeof reqBody === 'string' ? reqBody : JSON.stringify(reqBody) }]),
     ...dosyalar,
   ]);
-  return istek(url, { method: 'POST', headers: { ...m.headers, ...headers }, body: m.body });
+  return istek(url, { method: 'POST', headers: { ...m.headers, ...headers }, body: m.body, ...ek });
 };
 
 const jsonIstek = (url, nesne, headers = {}) =>
@@ -96,8 +109,8 @@ const jsonIstek = (url, nesne, headers = {}) =>
 
 const ONEK = '/fapiv1/keral.';
 
-async function girisYap(url, kullaniciAdi, parola) {
-  const y = await formIstek(`${url}${ONEK}Norvik.sistem.giris.yap`, { kullaniciAdi, parola });
+async function girisYap(url, kullaniciAdi, parola, ek = {}) {
+  const y = await formIstek(`${url}${ONEK}Norvik.sistem.giris.yap`, { kullaniciAdi, parola }, [], {}, ek);
   const cerez = (y.headers['set-cookie'] ?? [])[0]?.split(';')[0];
   return { ...y, cerez };
 }

@@ -1,11 +1,14 @@
 #include "shared_http_client.h"
 
+#include "log_text.h"
 #include "norvik_core_service.h"
 
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QRegularExpression>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcNorvikHttp, "norvik.http")
 
@@ -38,6 +41,29 @@ QByteArray quoted(const QString &text)
 QString seconds(std::chrono::milliseconds ms)
 {
     return QString::number(ms.count() / 1000.0, 'g', 3);
+}
+
+// The multipart form of a request; made anew for every sending, as sending consumes it.
+QHttpMultiPart *makeForm(const NorvikFormData &fd, const QByteArray &reqBody)
+{
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart text;
+    text.setRawHeader("Content-Disposition", "form-data; name=\"req_body\"");
+    text.setBody(reqBody);
+    form->append(text);
+    for (const NorvikFilePart &file : fd.files) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=" + quoted(file.field) + "; filename=" + quoted(file.fileName));
+        part.setRawHeader("Content-Type", file.contentType);
+        // Qt drops a part header whose value is empty; a lone space reads as the
+        // empty value at the other end (the space around a value is not part of it).
+        for (const auto &[name, value] : file.headers)
+            part.setRawHeader(name, value.isEmpty() ? QByteArrayLiteral(" ") : value);
+        part.setBody(file.content);
+        form->append(part);
+    }
+    return form;
 }
 
 } // namespace
@@ -95,6 +121,31 @@ QUrl formUrl(const QString &base, const QString &path)
     return url;
 }
 
+static int effectivePort(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const bool secure = scheme == u"https" || scheme == u"wss";
+    return url.port(secure ? 443 : 80);
+}
+
+static QString httpScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"wss")
+        return QStringLiteral("https");
+    if (scheme == u"ws")
+        return QStringLiteral("http");
+    return scheme;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    if (!a.isValid() || !b.isValid() || a.host().isEmpty())
+        return false;
+    return httpScheme(a) == httpScheme(b) && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && effectivePort(a) == effectivePort(b);
+}
+
 SharedHttpClient &SharedHttpClient::instance()
 {
     // Process-wide, never released.
@@ -119,6 +170,14 @@ QUrl SharedHttpClient::urlFor(const QString &path) const
     return formUrl(m_baseUrl.toString(), path);
 }
 
+QByteArray SharedHttpClient::cookieHeaderFor(const QUrl &url) const
+{
+    http::OutgoingRequest probe;
+    probe.request.setUrl(url);
+    m_interceptors.runRequest(probe);
+    return probe.request.rawHeader("Cookie");
+}
+
 HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBody &body,
                                      const QList<QPair<QByteArray, QByteArray>> &extraHeaders, CancelToken *token)
 {
@@ -138,6 +197,10 @@ HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBod
     // HTTP/1.1 only: its "request sent" signal is what ends the send limit and starts
     // the receive limit.
     out.request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // The request carries the session cookie, "fsid" and maybe a password: redirects are
+    // followed by the transfer itself, only within the request's origin (which also
+    // rules out a step down to http); see HttpTransfer::followRedirect().
+    out.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : m_defaultHeaders)
         out.request.setRawHeader(name, value);
     for (const auto &[name, value] : extraHeaders) {
@@ -149,14 +212,14 @@ HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBod
     }
 
     QByteArray data;
-    QHttpMultiPart *form = nullptr;
+    std::optional<NorvikFormData> form;
     try {
         if (const auto *json = std::get_if<nlohmann::ordered_json>(&body)) {
             out.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
             data = QByteArray::fromStdString(json->dump());
         } else {
             const auto &fd = std::get<NorvikFormData>(body);
-            const QByteArray reqBody = QByteArray::fromStdString(fd.reqBody.dump());
+            data = QByteArray::fromStdString(fd.reqBody.dump()); // the "req_body" field
             for (const NorvikFilePart &file : fd.files) {
                 bool ok = headerSafe(file.field.toUtf8()) && headerSafe(file.fileName.toUtf8())
                     && headerSafe(file.contentType);
@@ -168,37 +231,28 @@ HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBod
                     return transfer;
                 }
             }
-            form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-            QHttpPart text;
-            text.setRawHeader("Content-Disposition", "form-data; name=\"req_body\"");
-            text.setBody(reqBody);
-            form->append(text);
-            for (const NorvikFilePart &file : fd.files) {
-                QHttpPart part;
-                part.setRawHeader("Content-Disposition",
-                                  "form-data; name=" + quoted(file.field) + "; filename=" + quoted(file.fileName));
-                part.setRawHeader("Content-Type", file.contentType);
-                // Qt drops a part header whose value is empty; a lone space reads as the
-                // empty value at the other end (the space around a value is not part of it).
-                for (const auto &[name, value] : file.headers)
-                    part.setRawHeader(name, value.isEmpty() ? QByteArrayLiteral(" ") : value);
-                part.setBody(file.content);
-                form->append(part);
-            }
+            form = fd;
         }
     } catch (const nlohmann::json::exception &e) {
-        delete form;
         transfer->fail(HttpOutcome::Failure::Invalid,
                        QStringLiteral("the request body could not be encoded: %1").arg(QString::fromUtf8(e.what())));
         return transfer;
     }
 
-    m_interceptors.runRequest(out);
-    QNetworkReply *reply = form ? m_nam.post(out.request, form) : m_nam.post(out.request, data);
-    if (form)
-        form->setParent(reply);
-    qCDebug(lcNorvikHttp).noquote() << "POST" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
-    transfer->attach(reply, std::move(out), &m_interceptors, sendTimeout, receiveTimeout, token);
+    // A redirect of status 301, 302 or 303 turns the POST into a GET without a body, as
+    // in a browser; 307 and 308 send it again as it was.
+    auto send = [nam = &m_nam, data, form = std::move(form)](const QNetworkRequest &request, bool withBody) {
+        if (!withBody)
+            return nam->get(request);
+        if (!form)
+            return nam->post(request, data);
+        QHttpMultiPart *multipart = makeForm(*form, data);
+        QNetworkReply *reply = nam->post(request, multipart);
+        multipart->setParent(reply);
+        return reply;
+    };
+    qCDebug(lcNorvikHttp).noquote() << "POST" << log::outsideText(url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+    transfer->attach(std::move(send), std::move(out), &m_interceptors, sendTimeout, receiveTimeout, token);
     return transfer;
 }
 
@@ -210,25 +264,18 @@ void HttpTransfer::fail(HttpOutcome::Failure failure, QString description)
     QTimer::singleShot(0, this, &HttpTransfer::finish);
 }
 
-void HttpTransfer::attach(QNetworkReply *reply, http::OutgoingRequest sent, const http::InterceptorList *interceptors,
+void HttpTransfer::attach(Sender send, http::OutgoingRequest request, const http::InterceptorList *interceptors,
                           std::chrono::milliseconds sendLimit, std::chrono::milliseconds receiveLimit,
                           CancelToken *token)
 {
-    m_reply = reply;
-    m_sent = std::move(sent);
+    m_send = std::move(send);
+    m_unintercepted = std::move(request);
     m_interceptors = interceptors;
     m_sendWatch.setSingleShot(true);
     m_sendWatch.setInterval(sendLimit);
     m_receiveWatch.setSingleShot(true);
     m_receiveWatch.setInterval(receiveLimit);
 
-    auto abortFor = [this](HttpOutcome::Failure why, QString description) {
-        if (m_abortReason != HttpOutcome::Failure::None || !m_reply)
-            return;
-        m_abortReason = why;
-        m_outcome.description = std::move(description);
-        m_reply->abort();
-    };
     connect(&m_sendWatch, &QTimer::timeout, this, [=, this] {
         abortFor(HttpOutcome::Failure::Timeout,
                  QStringLiteral("the request could not be sent within %1 s").arg(seconds(sendLimit)));
@@ -241,6 +288,30 @@ void HttpTransfer::attach(QNetworkReply *reply, http::OutgoingRequest sent, cons
         connect(token, &CancelToken::cancelled, this,
                 [=, this] { abortFor(HttpOutcome::Failure::Cancelled, QStringLiteral("the request was cancelled")); });
     }
+
+    sendTo(m_unintercepted.request.url(), true);
+}
+
+void HttpTransfer::abortFor(HttpOutcome::Failure why, QString description)
+{
+    if (m_abortReason != HttpOutcome::Failure::None || !m_reply)
+        return;
+    m_abortReason = why;
+    m_outcome.description = std::move(description);
+    m_reply->abort();
+}
+
+void HttpTransfer::sendTo(const QUrl &url, bool withBody)
+{
+    m_sent = m_unintercepted;
+    m_sent.request.setUrl(url);
+    if (!withBody)
+        m_sent.request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+    // The interceptors again for every address: the cookies are the new address's.
+    m_interceptors->runRequest(m_sent);
+    m_replyStarted = false;
+    QNetworkReply *reply = m_send(m_sent.request, withBody);
+    m_reply = reply;
 
     // The send limit runs from the moment the connection is up (no limit of ours on
     // connecting) and restarts on every piece sent; the receive limit runs from the
@@ -265,7 +336,7 @@ void HttpTransfer::attach(QNetworkReply *reply, http::OutgoingRequest sent, cons
         if (m_reply && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
             m_replyStarted = true;
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [=, this](qint64 received, qint64 total) {
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         m_sendWatch.stop();
         m_receiveWatch.start();
         if (received > kMaxReplyBytes) {
@@ -290,6 +361,8 @@ void HttpTransfer::onReplyFinished()
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
     if (status != 0 && m_interceptors)
         m_interceptors->runReply(m_sent, *reply);
+    if (m_abortReason == HttpOutcome::Failure::None && followRedirect(*reply, status))
+        return;
 
     if (m_abortReason != HttpOutcome::Failure::None) {
         m_outcome.failure = m_abortReason;
@@ -300,7 +373,9 @@ void HttpTransfer::onReplyFinished()
         if (status != 0 && (!success || reply->error() == QNetworkReply::NoError)) {
             if (!success) {
                 m_outcome.failure = HttpOutcome::Failure::Status;
-                m_outcome.description = QStringLiteral("the server answered with status %1").arg(status);
+                m_outcome.description = m_redirectRefused.isEmpty()
+                    ? QStringLiteral("the server answered with status %1").arg(status)
+                    : m_redirectRefused;
             }
         } else if (reply->error() != QNetworkReply::NoError) {
             // A success status whose body broke off is no reply either.
@@ -314,10 +389,36 @@ void HttpTransfer::onReplyFinished()
         }
     }
     if (!m_outcome.ok())
-        qCInfo(lcNorvikHttp).noquote() << "request to" << reply->url().path() << "failed:" << m_outcome.description;
+        qCInfo(lcNorvikHttp).noquote() << "request to" << log::outsideText(reply->url().path()) << "failed:"
+                                       << log::outsideText(m_outcome.description);
     reply->deleteLater();
     m_reply = nullptr;
     finish();
+}
+
+bool HttpTransfer::followRedirect(QNetworkReply &reply, int status)
+{
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    const QVariant location = reply.attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!redirect || !location.isValid())
+        return false;
+    const QUrl target = m_sent.request.url().resolved(location.toUrl());
+    // Nothing of this request may reach another origin: no cookie, no "fsid", no body.
+    // The origin is the first request's; every redirect followed stayed within it.
+    if (!sameOrigin(m_unintercepted.request.url(), target)) {
+        m_redirectRefused = QStringLiteral("the server redirected the request to another address (%1), which is not followed")
+                                .arg(target.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        return false;
+    }
+    if (m_redirects >= SharedHttpClient::kMaxRedirects) {
+        m_redirectRefused = QStringLiteral("the server redirected the request more than %1 times").arg(m_redirects);
+        return false;
+    }
+    ++m_redirects;
+    reply.disconnect(this);
+    reply.deleteLater();
+    sendTo(target, status == 307 || status == 308);
+    return true;
 }
 
 void HttpTransfer::finish()

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 
 class QNetworkReply;
 
@@ -68,15 +69,27 @@ Q_SIGNALS:
 
 private:
     friend class SharedHttpClient;
+    // Sends the request, with its body or (after a redirect to a GET) without.
+    using Sender = std::function<QNetworkReply *(const QNetworkRequest &, bool withBody)>;
+
     explicit HttpTransfer(QObject *parent) : QObject(parent) {}
-    void attach(QNetworkReply *reply, http::OutgoingRequest sent, const http::InterceptorList *interceptors,
+    void attach(Sender send, http::OutgoingRequest request, const http::InterceptorList *interceptors,
                 std::chrono::milliseconds sendLimit, std::chrono::milliseconds receiveLimit, CancelToken *token);
     void fail(HttpOutcome::Failure failure, QString description); // before anything was sent
+    void sendTo(const QUrl &url, bool withBody);
+    void abortFor(HttpOutcome::Failure why, QString description);
     void onReplyFinished();
+    // Sends the request again for a redirect within its origin; false when the reply is
+    // no redirect or one not followed (m_redirectRefused then says why).
+    bool followRedirect(QNetworkReply &reply, int status);
     void finish();
 
+    Sender m_send;
     QPointer<QNetworkReply> m_reply;
-    http::OutgoingRequest m_sent;
+    http::OutgoingRequest m_unintercepted; // as built, before the interceptors
+    http::OutgoingRequest m_sent;          // as last sent
+    int m_redirects = 0;
+    QString m_redirectRefused;
     const http::InterceptorList *m_interceptors = nullptr;
     QTimer m_sendWatch;
     QTimer m_receiveWatch;
@@ -113,12 +126,18 @@ public:
 
     // Sends a POST. `extraHeaders` come after the default headers. The transfer is owned
     // by the client and deletes itself after finished(), which always follows, never
-    // within this call.
+    // within this call. Redirects are followed only within the request's origin.
     HttpTransfer *post(const QString &path, const NorvikRequestBody &body,
                        const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {}, CancelToken *token = nullptr);
 
+    // The "Cookie" header a request of this client to `url` would carry (its
+    // interceptors decide), for a connection of another kind to the same server.
+    [[nodiscard]] QByteArray cookieHeaderFor(const QUrl &url) const;
+
     // The value of the "ZunoAk" header (see the .cpp for why).
     static const QByteArray kZunoAk;
+    // Redirects followed for one request, at most.
+    static constexpr int kMaxRedirects = 5;
 
 private:
     QUrl m_baseUrl;
@@ -129,6 +148,10 @@ private:
 
 // The process-wide client (created from NorvikCoreService::serviceSettings() on first use).
 SharedHttpClient &sharedHttpClient();
+
+// Whether two addresses share scheme, host and port (the default port of the scheme when
+// none is given). A WebSocket address counts as its HTTP counterpart: "wss" as "https".
+[[nodiscard]] bool sameOrigin(const QUrl &a, const QUrl &b);
 
 // `base` directly followed by `path`; after the scheme's "://", runs of "/" in the path
 // are collapsed to one and "." and ".." segments resolved. The query and fragment are

@@ -25,6 +25,10 @@ struct NorvikAppSettings
     QString firstRouteUrl = QStringLiteral("/");
     QUrl routeTransition = defaultRouteTransition();
     AfterRouteTransition afterRouteTransition = defaultAfterRouteTransition;
+    // The layout the shell puts around the kit's own pages and the unknown-route page:
+    // the application's window layout, so that they too have the window's surface and
+    // its title bar, the only way to move or close a frameless window. Empty: shown bare.
+    QUrl windowLayout;
 };
 
 } // namespace norvik

@@ -4,6 +4,7 @@
 #include "norvik_core_service.h"
 #include "norvik_core_steps.h"
 #include "object_id.h"
+#include "shared_http_client.h"
 #include "socketio_client.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,11 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <coroutine>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <QSocketNotifier>
@@ -36,6 +39,45 @@ using Json = nlohmann::ordered_json;
 
 const QString kDeviceIdKey = QStringLiteral("device_id");
 const QString kAnnouncementEvent = QStringLiteral("Norvik.sistem.io.cihaz.baglandi");
+
+// Announcements whose acknowledgement was dropped, waiting for their resumption on a
+// later turn of the event loop. Should the loop never turn again (the application is
+// ending), they are resumed when it is torn down, so that no frame is left suspended.
+class LateResumptions
+{
+public:
+    static void post(std::coroutine_handle<> handle)
+    {
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            qAddPostRoutine(&LateResumptions::resumeAll);
+        }
+        waiting().push_back(handle);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { take(handle); }, Qt::QueuedConnection);
+    }
+
+private:
+    static std::vector<std::coroutine_handle<>> &waiting()
+    {
+        static std::vector<std::coroutine_handle<>> list;
+        return list;
+    }
+    static void take(std::coroutine_handle<> handle)
+    {
+        auto &list = waiting();
+        const auto it = std::find(list.begin(), list.end(), handle);
+        if (it == list.end())
+            return;
+        list.erase(it);
+        handle.resume();
+    }
+    static void resumeAll()
+    {
+        while (!waiting().empty())
+            take(waiting().front());
+    }
+};
 
 // Awaits the server's acknowledgement of one emit. The client drops the callback when the
 // connection ends first; the coroutine is then resumed with an error instead of being
@@ -80,8 +122,7 @@ private:
             if (done || !state->handle)
                 return;
             // Dropped unanswered: resume on a later turn, outside the client's own call.
-            std::coroutine_handle<> h = state->handle;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+            LateResumptions::post(state->handle);
         }
         void answer(const Json &reply)
         {
@@ -278,6 +319,18 @@ QCoro::Task<> soketAc()
         {QByteArrayLiteral("cihaz_uuid"), deviceId.toUtf8()},
     };
 
+    // The cookies this client holds for the server go with the upgrade request, as a
+    // browser's do for its own site: they tell the server whose session the socket is.
+    // Only for the server's own origin; a socket elsewhere gets none.
+    options.cookieHeader = [](const QUrl &upgradeUrl) -> QByteArray {
+        SharedHttpClient &http = sharedHttpClient();
+        if (!sameOrigin(upgradeUrl, http.baseUrl()))
+            return {};
+        QUrl asRequest = upgradeUrl;
+        asRequest.setScheme(upgradeUrl.scheme() == QLatin1String("wss") ? QStringLiteral("https") : QStringLiteral("http"));
+        return http.cookieHeaderFor(asRequest);
+    };
+
     // 3. Automatic connection; the socket lives for the process.
     options.autoConnect = true;
     auto *client = new socketio::Client(std::move(options));
@@ -287,14 +340,13 @@ QCoro::Task<> soketAc()
     watchNetwork();
 
     // 5. The middleware, then the connection flag (registered after it, so the
-    //    announcement starts before wsBagli turns on).
-    if (settings.socketMiddleWare) {
+    //    announcement starts before wsBagli turns on). The flag follows the socket with
+    //    or without a middleware: a socket that connects is connected either way.
+    if (settings.socketMiddleWare)
         settings.socketMiddleWare(*client);
-        client->on(QStringLiteral("connect"),
-                   [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(true); });
-        client->on(QStringLiteral("disconnect"),
-                   [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(false); });
-    }
+    client->on(QStringLiteral("connect"), [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(true); });
+    client->on(QStringLiteral("disconnect"),
+               [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(false); });
 
     // 6. Connect; the connection itself is not awaited. While the pool thread still loads
     //    the TLS backend, the connection starts once it is in: opening now would make this

@@ -1,10 +1,10 @@
 #include "norvik_core_service.h"
+#include "window_placement.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QScreen>
 
 namespace norvik {
 
@@ -37,13 +37,13 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
     }
     state()->setNavigatorWindow(window);
 
-    // 3. Once the native window exists: centre it on its screen, then show it.
+    // 3. Once the native window exists: fit it into the room its screen leaves and centre
+    //    it there, then show it. It takes the keyboard at once, so that the first page's
+    //    box with the focus gets what a person types before touching the mouse.
     window->create();
-    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
+    window::placeOnScreen(window);
     window->show();
+    window->requestActivate();
     co_return;
 }
 

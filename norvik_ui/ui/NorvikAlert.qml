@@ -10,6 +10,10 @@ Item {
     property string text
     property string emoji
 
+    // Read out as its message; the emoji only decorates it.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
+
     implicitWidth: message.implicitWidth + 46 + 16
     implicitHeight: 20 + message.implicitHeight + 12 + 12
 

@@ -3,8 +3,16 @@ import Norvik.Router
 
 // Shows the view at `depth` of the router's resolved chain. A layout receives the chain
 // as `routeChain` and places its own RouteOutlet (depth + 1) where its child goes. A
-// view that stays the same across a navigation is kept; a new one is built and plays
-// the router's entry animation.
+// view that stays the same across a navigation is kept; a new one is built.
+//
+// A navigation plays the router's entry animation once, on the outermost view it
+// builds: the views inside come in with it. So an outlet that is itself new, built as
+// part of a new layout, shows its first view without an animation of its own; only the
+// root outlet (depth 0) has no layout above it to carry its first view in.
+//
+// The loader takes the focus within its parent's focus scope, so an item that asks for
+// the focus inside a routed page (a text box with autofocus) gets it: every loader
+// between the window and the page is a focus scope of its own.
 Item {
     id: outlet
 
@@ -14,6 +22,7 @@ Item {
 
     property string _shown: ""
     property var _animation: null
+    property bool _built: false
 
     implicitWidth: loader.item ? loader.item.implicitWidth : 0
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
@@ -26,6 +35,7 @@ Item {
         Loader {
             id: loader
             anchors.fill: parent
+            focus: true
         }
     }
 
@@ -40,10 +50,15 @@ Item {
             return
         }
         _shown = source
+        const animate = _built || depth === 0
+        _built = true
         if (_animation) {
+            // A view replaced while it was still coming in leaves no fade or offset behind.
             _animation.stop()
             _animation.destroy()
             _animation = null
+            container.opacity = 1
+            container.y = 0
         }
         if (source === "") {
             loader.source = ""
@@ -53,7 +68,7 @@ Item {
             loader.setSource(source, { routeChain: chain, routeDepth: depth + 1 })
         else
             loader.setSource(source)
-        if (Router.transition.toString() !== "") {
+        if (animate && Router.transition.toString() !== "") {
             const component = Qt.createComponent(Router.transition)
             if (component.status === Component.Ready) {
                 _animation = component.createObject(outlet, { sayfa: container })

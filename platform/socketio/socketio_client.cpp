@@ -1,5 +1,6 @@
 #include "socketio_client.h"
 
+#include "log_text.h"
 #include "packet_codec.h"
 #include "reconnect_backoff.h"
 
@@ -38,13 +39,20 @@ bool isReservedName(const QString &name)
     return reserved.contains(name);
 }
 
+// Everything the server sends is outside text: escaped and cut before it is logged.
 QString shortened(std::string_view text)
 {
-    constexpr std::size_t limit = 120;
-    QString out = QString::fromUtf8(text.data(), static_cast<qsizetype>(std::min(text.size(), limit)));
-    if (text.size() > limit)
-        out += QStringLiteral("...");
-    return out;
+    return log::outsideText(text);
+}
+
+QString shortened(const QString &text)
+{
+    return log::outsideText(text);
+}
+
+bool headerSafe(const QByteArray &value)
+{
+    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
 }
 
 struct ListenerEntry
@@ -59,6 +67,14 @@ struct BufferedEmit
     QString event;
     Json args;
     Client::AckCallback ack;
+};
+
+// A server event that came before the connection was accepted.
+struct HeldEvent
+{
+    QString event;
+    Json args;
+    std::optional<std::uint64_t> ackId;
 };
 
 } // namespace
@@ -90,6 +106,7 @@ struct Client::Private
     std::uint64_t nextAckId = 0;
     std::map<std::uint64_t, AckCallback> pendingAcks;
     std::deque<BufferedEmit> buffer;
+    std::deque<HeldEvent> held;
     QHash<QString, std::vector<std::shared_ptr<ListenerEntry>>> listeners;
 
     [[nodiscard]] QUrl endpoint() const
@@ -141,7 +158,8 @@ struct Client::Private
                 lost(QStringLiteral("transport close"));
                 return;
             }
-            qCWarning(lcSocket) << "transport error:" << (ws ? ws->errorString() : QString());
+            // The error text can carry the server's own reason phrase.
+            qCWarning(lcSocket).noquote() << "transport error:" << shortened(ws ? ws->errorString() : QString());
             lost(QStringLiteral("transport error"));
         });
         QObject::connect(ws, &QWebSocket::disconnected, q, [this, gen] {
@@ -149,9 +167,15 @@ struct Client::Private
                 lost(QStringLiteral("transport close"));
         });
 
-        QNetworkRequest request(endpoint());
+        const QUrl url = endpoint();
+        QNetworkRequest request(url);
         for (const auto &[name, value] : options.extraHeaders)
             request.setRawHeader(name, value);
+        if (options.cookieHeader) {
+            const QByteArray cookies = options.cookieHeader(url);
+            if (!cookies.isEmpty() && headerSafe(cookies))
+                request.setRawHeader("Cookie", cookies);
+        }
         if (options.connectTimeoutMs > 0)
             connectTimer.start(options.connectTimeoutMs);
         ws->open(request);
@@ -189,7 +213,7 @@ struct Client::Private
     {
         const auto decoded = codec::decodeEngine(frame);
         if (const auto *err = std::get_if<codec::DecodeError>(&decoded)) {
-            qCWarning(lcSocket) << "ignored a frame (" << err->reason.c_str() << "):" << shortened(frame);
+            qCWarning(lcSocket).noquote() << "ignored a frame (" << err->reason.c_str() << "):" << shortened(frame);
             return;
         }
         const auto packet = std::get<codec::EnginePacket>(decoded);
@@ -212,7 +236,7 @@ struct Client::Private
             return;
         case EngineType::Message:
             if (!opened) {
-                qCWarning(lcSocket) << "ignored a message before the open packet:" << shortened(frame);
+                qCWarning(lcSocket).noquote() << "ignored a message before the open packet:" << shortened(frame);
                 return;
             }
             onPacket(packet.data);
@@ -234,7 +258,7 @@ struct Client::Private
         const auto decoded = codec::decodeOpen(data);
         if (const auto *err = std::get_if<codec::DecodeError>(&decoded)) {
             // Without its timings the link cannot be watched: start over.
-            qCWarning(lcSocket) << "unusable open packet (" << err->reason.c_str() << "):" << shortened(data);
+            qCWarning(lcSocket).noquote() << "unusable open packet (" << err->reason.c_str() << "):" << shortened(data);
             lost(QStringLiteral("parse error"));
             return;
         }
@@ -270,12 +294,12 @@ struct Client::Private
     {
         auto decoded = codec::decodePacket(data);
         if (const auto *err = std::get_if<codec::DecodeError>(&decoded)) {
-            qCWarning(lcSocket) << "ignored a packet (" << err->reason.c_str() << "):" << shortened(data);
+            qCWarning(lcSocket).noquote() << "ignored a packet (" << err->reason.c_str() << "):" << shortened(data);
             return;
         }
         codec::Packet &packet = std::get<codec::Packet>(decoded);
         if (packet.nsp != "/") {
-            qCWarning(lcSocket) << "ignored a packet for namespace" << packet.nsp.c_str();
+            qCWarning(lcSocket).noquote() << "ignored a packet for namespace" << shortened(packet.nsp);
             return;
         }
         switch (packet.type) {
@@ -322,7 +346,7 @@ struct Client::Private
         state = State::Connected;
         id = QString::fromStdString(sid->get<std::string>());
         attempts = 0;
-        qCInfo(lcSocket) << "connected as" << id;
+        qCInfo(lcSocket).noquote() << "connected as" << shortened(id);
 
         // Emits made while disconnected go out first, in their order, as the reference does.
         std::deque<BufferedEmit> waiting;
@@ -330,7 +354,19 @@ struct Client::Private
         for (BufferedEmit &e : waiting)
             sendEvent(e.event, std::move(e.args), std::move(e.ack));
 
+        // Then the server's events that came before this answer, in their order and
+        // before "connect", as the reference client delivers them. A listener may end
+        // the connection or the client meanwhile: the rest is then dropped.
         QPointer<Client> guard(q);
+        const quint64 gen = generation;
+        std::deque<HeldEvent> early;
+        early.swap(held);
+        for (HeldEvent &e : early) {
+            deliver(e.event, e.args, e.ackId);
+            if (!guard || generation != gen || state != State::Connected)
+                return;
+        }
+
         Q_EMIT q->connectedChanged(true);
         if (guard)
             deliver(QStringLiteral("connect"), Json::array(), std::nullopt);
@@ -345,25 +381,44 @@ struct Client::Private
         const std::string message = data.is_object() && data.contains("message") && data["message"].is_string()
                                         ? data["message"].get<std::string>()
                                         : data.is_string() ? data.get<std::string>() : std::string("refused");
-        qCWarning(lcSocket) << "the server refused the connection:" << message.c_str();
+        qCWarning(lcSocket).noquote() << "the server refused the connection:" << shortened(message);
         endConnection(QStringLiteral("connect error"), false, data);
     }
 
     void onEvent(const codec::Packet &packet)
     {
-        if (state != State::Connected) {
-            qCWarning(lcSocket) << "ignored an event before the connection was accepted";
+        if (state != State::Connected && state != State::Joining) {
+            qCWarning(lcSocket) << "ignored an event outside a connection";
             return;
         }
         const QString name = QString::fromStdString(packet.data.front().get<std::string>());
         if (isReservedName(name)) {
-            qCWarning(lcSocket) << "ignored a server event with the reserved name" << name;
+            qCWarning(lcSocket).noquote() << "ignored a server event with the reserved name" << shortened(name);
             return;
         }
         Json args = Json::array();
         for (auto it = std::next(packet.data.begin()); it != packet.data.end(); ++it)
             args.push_back(*it);
+        if (state == State::Joining) {
+            // Some servers emit from their connection handlers before they answer CONNECT.
+            hold(name, std::move(args), packet.ackId);
+            return;
+        }
         deliver(name, args, packet.ackId);
+    }
+
+    void hold(QString event, Json args, std::optional<std::uint64_t> ackId)
+    {
+        if (options.maxHeldEvents <= 0) {
+            qCWarning(lcSocket).noquote() << "ignored the event" << shortened(event) << "before the connection was accepted";
+            return;
+        }
+        while (held.size() >= static_cast<std::size_t>(options.maxHeldEvents)) {
+            qCWarning(lcSocket).noquote() << "too many events before the connection was accepted: dropped"
+                                          << shortened(held.front().event);
+            held.pop_front();
+        }
+        held.push_back({std::move(event), std::move(args), ackId});
     }
 
     void onAck(const codec::Packet &packet)
@@ -401,7 +456,7 @@ struct Client::Private
         const auto found = listeners.constFind(event);
         if (found == listeners.cend() || found->empty()) {
             if (ackId)
-                qCDebug(lcSocket) << "no listener answers the acknowledgement of" << event;
+                qCDebug(lcSocket).noquote() << "no listener answers the acknowledgement of" << shortened(event);
             return;
         }
         // Listeners may subscribe or unsubscribe while they run: iterate over a copy, and
@@ -467,7 +522,7 @@ struct Client::Private
             return;
         }
         while (buffer.size() >= static_cast<std::size_t>(options.maxBufferedEmits)) {
-            qCWarning(lcSocket) << "emit buffer full: dropped the oldest waiting emit" << buffer.front().event;
+            qCWarning(lcSocket).noquote() << "emit buffer full: dropped the oldest waiting emit" << shortened(buffer.front().event);
             buffer.pop_front();
         }
         buffer.push_back({std::move(event), std::move(args), std::move(ack)});
@@ -495,6 +550,7 @@ struct Client::Private
         dropTransport(polite);
         state = State::Idle;
         id.clear();
+        held.clear(); // events of a connection that was never accepted
         pingDeadlineWallMs = 0;
         // Acks of this connection will never come: release them now.
         std::map<std::uint64_t, AckCallback> dropped;
@@ -655,6 +711,11 @@ void Client::emitEvent(const QString &event, Json args, AckCallback ack)
 int Client::bufferedEmitCount() const
 {
     return static_cast<int>(d->buffer.size());
+}
+
+int Client::heldEventCount() const
+{
+    return static_cast<int>(d->held.size());
 }
 
 int Client::pendingAckCount() const

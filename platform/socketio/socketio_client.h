@@ -21,6 +21,10 @@ struct ClientOptions
 {
     QUrl url;                                          // e.g. https://localhost:9000 (wss is derived)
     QList<QPair<QByteArray, QByteArray>> extraHeaders; // sent with the WebSocket upgrade request
+    // Asked before every attempt, with the upgrade request's address: the value of its
+    // "Cookie" header, or nothing. Asked anew each time, so that a log-in between two
+    // connections counts from the next one.
+    std::function<QByteArray(const QUrl &upgradeUrl)> cookieHeader;
     bool reconnection = true;
     bool autoConnect = true;
     int reconnectionDelayMs = 1000;
@@ -28,6 +32,9 @@ struct ClientOptions
     double randomizationFactor = 0.5;
     int connectTimeoutMs = 20000;
     int maxBufferedEmits = 1000; // emits made while disconnected, sent on the next connection
+    // Server events that come before the server's CONNECT answer are held, at most this
+    // many (the oldest goes first), and delivered in order once the connection is accepted.
+    int maxHeldEvents = 100;
     QString path = QStringLiteral("/socket.io/");   // the server's Engine.IO endpoint
     qint64 maxIncomingMessageBytes = 16 * 1024 * 1024; // a larger frame closes the connection
 };
@@ -68,6 +75,7 @@ public:
 
     // Introspection for status displays and tests.
     [[nodiscard]] int bufferedEmitCount() const;
+    [[nodiscard]] int heldEventCount() const;
     [[nodiscard]] int pendingAckCount() const;
     [[nodiscard]] int reconnectAttempts() const; // attempts since the last successful connection
 

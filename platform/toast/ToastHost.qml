@@ -108,29 +108,6 @@ Item {
                     MouseArea {
                         id: closeArea
                         anchors.fill: parent
-
-    // Kept in step with the service by id, so a toast keeps its item while others come
-    // and go instead of every item being rebuilt on each change.
-    ListModel { id: shown }
-    function sync() {
-        const live = Toasts.toasts
-        const ids = live.map(t => t.id)
-        for (let i = shown.count - 1; i >= 0; --i)
-            if (ids.indexOf(shown.get(i).toastId) < 0)
-                shown.remove(i)
-        for (const t of live) {
-            let known = false
-            for (let i = 0; i < shown.count; ++i)
-                known = known || shown.get(i).toastId === t.id
-            if (!known)
-                shown.append({ toastId: t.id, title: t.title, toastColor: String(t.color), icon: t.icon })
-        }
-    }
-    Connections {
-        target: Toasts
-        function onToastsChanged() { host.sync() }
-    }
-    Component.onCompleted: sync()
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
                         onClicked: Toasts.dismiss(toast.toastId)

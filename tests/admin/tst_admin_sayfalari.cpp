@@ -6,13 +6,14 @@
 // cards on screen made, the form's request with and without a picture, the busy lock, a
 // picture that went away, a reopened form starting empty, and a failed list keeping the
 // cards.
-#include "dev_server_fixture.h"
+#include "dev_server.h"
 #include "keral_service.h"
 #include "kullanici_ekle_form_service.h"
 #include "kullanici_service.h"
 #include "norvik_request_manager.h"
 #include "router.h"
 #include "routes.h"
+#include "server_connection.h"
 #include "service_registry.h"
 #include "socketio_client.h"
 
@@ -38,7 +39,6 @@ using norvik::router::Router;
 using norvik::sistem::KeralService;
 using norvik::sistem::KullaniciEkleFormService;
 using norvik::sistem::KullaniciService;
-using norvik::test::DevServer;
 using Engine = norvik::request_manager::NorvikRequestEngine;
 
 namespace {
@@ -290,7 +290,7 @@ private Q_SLOTS:
     void cardsAndCrowns()
     {
         QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
-        const QStringList supers = m_server.query(QStringLiteral(
+        const QStringList supers = m_server.rows(QStringLiteral(
             "SELECT isim || ' ' || soy_isim FROM kullanicilar WHERE EXISTS "
             "(SELECT 1 FROM json_each(yetkiler) WHERE value = 'Süper Yönetici')"));
         QCOMPARE(supers.size(), 9); // the admin and every 25th generated
@@ -361,7 +361,7 @@ private Q_SLOTS:
                  (QJsonArray{"isim", "soyisim", "kullaniciAdi", "parola", "parolaTekrar", "telefon", "eposta", "uygulamalar", "profilResmi"}));
         QCOMPARE(form.value(QStringLiteral("bos")).toArray(), (QJsonArray{"telefon", "profilResmi"}));
         QCOMPARE(form.value(QStringLiteral("uygulamalar")).toArray(), QJsonArray{QStringLiteral("Keral Döküm")});
-        QCOMPARE(m_server.query(QStringLiteral("SELECT isim, soy_isim, eposta, profil_resmi FROM kullanicilar WHERE kullanici_adi = 'deniz.ak'")),
+        QCOMPARE(m_server.rows(QStringLiteral("SELECT isim, soy_isim, eposta, profil_resmi FROM kullanicilar WHERE kullanici_adi = 'deniz.ak'")),
                  QStringList{QStringLiteral("Deniz|Ak|deniz@example.com|")});
         // Nothing else happens: the dialog stays open with its values.
         QVERIFY(item(QStringLiteral("KullaniciEkleForm")));
@@ -421,7 +421,7 @@ private Q_SLOTS:
             QCOMPARE(headers.value(QStringLiteral("mime")).toString(), QString());
             QCOMPARE(headers.value(QStringLiteral("kullanici")).toString(), m_adminId);
             QCOMPARE(headers.value(QStringLiteral("cihazid")).toString(), QSettings().value(QStringLiteral("device_id")).toString());
-            QCOMPARE(m_server.query(QStringLiteral("SELECT r.resim_kimlik FROM resimler r JOIN kullanicilar k ON k.id = r.kullanici_id "
+            QCOMPARE(m_server.rows(QStringLiteral("SELECT r.resim_kimlik FROM resimler r JOIN kullanicilar k ON k.id = r.kullanici_id "
                                                    "WHERE k.kullanici_adi = '%1'").arg(ad)),
                      QStringList{id});
             ids << id;

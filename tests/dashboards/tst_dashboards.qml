@@ -4,7 +4,7 @@ import Norvik.Ui
 import Norvik.Sistem
 import Norvik.Router
 
-// The member dashboards, each laid out at a wide and a narrow width the way the
+// The member dashboards (the stocks home page among them), each laid out at a wide and a narrow width the way the
 // content frame gives them one, and the member home logo's motion.
 Item {
     id: stage
@@ -18,6 +18,7 @@ Item {
     Component { id: arkadaslar; Arkadaslar {} }
     Component { id: bildirimler; Bildirimler {} }
     Component { id: mesajlar; Mesajlar {} }
+    Component { id: stoklarAnaSayfa; StoklarAnaSayfa {} }
     Component { id: kapsayici; Item {} }
 
     readonly property var tumDurumlar: [
@@ -53,7 +54,9 @@ Item {
                 { sinif: "Bildirimler", tip: bildirimler, resim: "qrc:/assets/keral/bildirimler.png",
                   baslik: "Bildirimler", durum: 1, enGenis: 1200 },
                 { sinif: "Mesajlar", tip: mesajlar, resim: "qrc:/assets/keral/mesajlar.png",
-                  baslik: "Mesajlar", durum: 1, enGenis: 1200 }
+                  baslik: "Mesajlar", durum: 1, enGenis: 1200 },
+                { sinif: "StoklarAnaSayfa", tip: stoklarAnaSayfa, resim: "qrc:/assets/keral/stoklar.png",
+                  baslik: "Stoklar", durum: 5, enGenis: 760 }
             ]
         }
 

@@ -14,6 +14,7 @@ A name ending in "*" matches every name that starts with the rest.
 import sys
 
 import pyatspi
+from gi.repository import GLib
 
 APP = "Norvik Keral"
 
@@ -33,24 +34,31 @@ def walk(node):
         if acc is None:
             continue
         yield acc
-        for i in reversed(range(acc.childCount)):
-            stack.append(acc.getChildAtIndex(i))
+        # An element that goes while it is read (a toast closing) is passed over.
+        try:
+            for i in reversed(range(acc.childCount)):
+                stack.append(acc.getChildAtIndex(i))
+        except GLib.GError:
+            continue
 
 
 def extents(acc):
     try:
         e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         return e.x, e.y, e.width, e.height
-    except NotImplementedError:
+    except (NotImplementedError, GLib.GError):
         return None
 
 
 def matches(acc, name, role):
-    if role and acc.getRoleName() != role:
+    try:
+        if role and acc.getRoleName() != role:
+            return False
+        if name.endswith("*"):
+            return acc.name.startswith(name[:-1])
+        return acc.name == name
+    except GLib.GError:  # gone while it was read
         return False
-    if name.endswith("*"):
-        return acc.name.startswith(name[:-1])
-    return acc.name == name
 
 
 def main(argv):
@@ -61,12 +69,15 @@ def main(argv):
     if command == "dump":
         for acc in elements():
             box = extents(acc) or (0, 0, 0, 0)
-            print(f"{acc.getRoleName()}\t{acc.name}\t{box[0]} {box[1]} {box[2]} {box[3]}")
+            try:
+                print(f"{acc.getRoleName()}\t{acc.name}\t{box[0]} {box[1]} {box[2]} {box[3]}")
+            except GLib.GError:  # gone while it was read
+                continue
         return 0
     if command == "names":
         role = rest[0] if rest else ""
         for acc in elements():
-            if not role or acc.getRoleName() == role:
+            if matches(acc, "*", role):
                 print(acc.name)
         return 0
     if command in ("find", "count") and rest:

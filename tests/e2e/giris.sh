@@ -26,9 +26,19 @@ named "Kullanıcı Adı" && named "Parola" || fail "the two boxes have no access
 # Before anybody logs in, no announcement may name the administrator.
 if announcements | grep -q "|$ADMIN_ID$"; then fail "an announcement names the admin before log-in"; fi
 
+# --- the user name typed at once, before the mouse is touched: the box has the focus
+# when the window shows. The pointer rests outside the window, so nothing but the
+# program's own focus takes the keys.
+log "typing at once"
+xdotool mousemove --sync 1279 799
+type_text admin
+user_box_text() { shoot && read_text 200 20 480 264 60; }
+typed_admin() { [[ $(user_box_text) == *admin* ]]; }
+wait_for 10 typed_admin || fail "the keys typed at once did not reach the user name box ('$(user_box_text)')"
+keep 1-typed-at-once
+
 # --- a wrong password: the error toast, and the page stays.
 log "wrong password"
-fill_box "${USER_BOX[@]}" admin
 fill_box "${PASSWORD_BOX[@]}" "not-$ADMIN_PASSWORD"
 click_at "${LOGIN_BUTTON[@]}"
 rest_pointer
@@ -81,6 +91,26 @@ one_desktop() { shoot && [[ $(desktop_chip) =~ \([1lI|]\) ]]; }
 wait_for 15 one_desktop || fail "the desktop chip does not read (1): '$(desktop_chip)'"
 keep 5-side-menu
 
+# --- the stocks section from the title bar's menu: the strip marks the page shown in
+# yellow, and its other button moves the mark.
+log "stocks"
+STRIP_YELLOW='#FFEA00'
+home_mark() { count "$STRIP_YELLOW" 95 22 255 42; }
+list_mark() { count "$STRIP_YELLOW" 110 22 358 42; }
+click_named "Üye Stoklar" "menu item"
+rest_pointer
+home_marked() { shoot && (($(home_mark) > 300 && $(list_mark) == 0)); }
+wait_for 10 home_marked || fail "the stocks home page is not marked (home $(home_mark), list $(list_mark))"
+wait_for 10 named "Stoklar" label || fail "the stocks home page shows no title: $(atspi names label | head -20)"
+keep 6-stocks-home
+click_named "🧬 Stok Listesi" "push button"
+rest_pointer
+list_marked() { shoot && (($(list_mark) > 300 && $(home_mark) == 0)); }
+wait_for 10 list_marked || fail "the stock list is not marked (home $(home_mark), list $(list_mark))"
+named "🔴 5 Adet Azalan Stoğuuz Mevcuttur" label || fail "the stock list's line is not shown"
+keep 7-stock-list
+check_no_qml_errors
+
 # --- log-out from the side menu: the info toast, the log-in page, an announcement
 # without the user.
 log "log out"
@@ -88,7 +118,7 @@ LOGOUT_BUTTON=(232 75)
 click_at "${LOGOUT_BUTTON[@]}"
 rest_pointer
 wait_for 15 toast_shown "$TOAST_BLUE" || fail "no info toast after logging out"
-keep 6-logged-out
+keep 8-logged-out
 (($(toast_count "$TOAST_GREEN") == 0)) || fail "the success toast is still there after logging out"
 wait_for 10 login_page_shown || fail "the log-in page did not come back after logging out"
 anonymous_again() { announcements | grep -qx "desktop|"; }

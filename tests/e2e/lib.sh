@@ -160,6 +160,11 @@ start_accessibility() {
     command -v "$tool" >/dev/null || fail "$tool is not installed"
   done
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+  # The accessibility bus's socket goes under the runtime folder (else under the home's
+  # ~/.cache/at-spi/bus_<display>, where a run on the same display number in another
+  # network namespace would replace it): this run's own, for the launcher, the program
+  # and atspi.py alike.
+  export XDG_RUNTIME_DIR=$WORK/runtime
   local address_file=$WORK/bus-address
   "${ORPHAN_GUARD[@]}" dbus-daemon --session --nofork --print-address=3 3>"$address_file" \
     >"$ARTIFACTS/dbus.log" 2>&1 &
@@ -238,7 +243,8 @@ click_at() { xdotool mousemove --sync $((WX + $1)) $((WY + $2)) click 1; }
 # Buttons change colour under the pointer, so the pointer rests on bare background
 # (still inside the window: without a window manager the keyboard follows the pointer).
 rest_pointer() { xdotool mousemove --sync $((WX + 100)) $((WY + 700)); }
-type_text() { xdotool type --delay 30 --clearmodifiers "$1"; }
+# "--": a text that starts with "-" (a generated password may) is typed, not read as an option.
+type_text() { xdotool type --delay 30 --clearmodifiers -- "$1"; }
 # Clicks a box, clears it and types into it.
 fill_box() {
   click_at "$1" "$2"

@@ -1,11 +1,13 @@
 // The shared HTTP client against the HTTPS fixture: URL forming, headers, bodies, the
-// time limits, and cookies across requests and across a restart of the client.
+// time limits, cookies across requests and across a restart of the client, and
+// redirects.
 #include "http_test_support.h"
 #include "persistent_cookie_jar.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTcpServer>
 
 using Json = nlohmann::json;
 using norvik::HttpOutcome;
@@ -29,6 +31,7 @@ class TstHttpClient : public QObject
     Q_OBJECT
 
     HttpsFixture m_server;
+    HttpsFixture m_other; // another origin: the same host on another port
     QTemporaryDir m_home;
 
     static HttpOutcome wait(HttpTransfer *transfer)
@@ -60,8 +63,14 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(m_home.isValid());
         QVERIFY(http_test::setUpClient(m_server.url(), QStringLiteral("/api/"), m_home));
+        const QString otherError = m_other.start();
+        QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
     }
-    void init() { m_server.reset(); }
+    void init()
+    {
+        m_server.reset();
+        m_other.reset();
+    }
 
     void formsUrls_data()
     {
@@ -220,6 +229,108 @@ private Q_SLOTS:
         plain.interceptors().add(std::make_shared<norvik::http::CookieManager>(&jar));
         QVERIFY(post(plain, QStringLiteral("/liste"), nlohmann::ordered_json::object()).ok());
         QVERIFY(!lastReceived()["headers"].contains("cookie"));
+    }
+
+    // The session cookie, "fsid" and a body (a password, at log-in) go only where the
+    // request went: a redirect to another host, another port or to plain http is not
+    // followed, whatever its status.
+    void redirectsLeaveNothingWithAnotherOrigin_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("target");
+        for (const int status : {302, 307, 308}) {
+            for (const char *target : {"another host", "another port", "plain http"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 to %2").arg(status).arg(QLatin1String(target))))
+                    << status << QString::fromLatin1(target);
+        }
+    }
+    void redirectsLeaveNothingWithAnotherOrigin()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, target);
+        // Whatever connects to plain http here is counted.
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+        int plainConnections = 0;
+        QObject::connect(&plain, &QTcpServer::newConnection, &plain, [&] {
+            while (QTcpSocket *s = plain.nextPendingConnection()) {
+                ++plainConnections;
+                s->deleteLater();
+            }
+        });
+        const QUrl own(m_server.url());
+        QString location;
+        if (target == QLatin1String("another host")) // the same server by another name
+            location = QStringLiteral("https://localhost:%1/sizinti").arg(own.port());
+        else if (target == QLatin1String("another port"))
+            location = m_other.url() + QStringLiteral("/sizinti");
+        else
+            location = QStringLiteral("http://127.0.0.1:%1/sizinti").arg(plain.serverPort());
+
+        m_server.script(QStringLiteral("/oturum"), Json::array({{{"setCookie", Json::array({"oturum=s3cr3t; Path=/; Secure"})}}}));
+        SharedHttpClient &client = norvik::sharedHttpClient();
+        QVERIFY(post(client, QStringLiteral("/oturum"), nlohmann::ordered_json::object()).ok());
+        m_server.script(QStringLiteral("/giris"),
+                        Json::array({{{"status", status}, {"headers", {{"location", location.toStdString()}}}, {"body", ""}}}));
+        const HttpOutcome outcome = post(client, QStringLiteral("/giris"), nlohmann::ordered_json{{"parola", "gizli-parola"}},
+                                         {{"fsid", "soket-kimligi"}});
+        QVERIFY(!outcome.ok());
+        QVERIFY2(outcome.description.contains(QStringLiteral("another address")), qPrintable(outcome.description));
+
+        QTest::qWait(300); // a followed redirect would have arrived by now
+        Json arrived = m_server.received();
+        for (const Json &r : m_other.received())
+            arrived.push_back(r);
+        QStringList paths;
+        for (const Json &r : arrived)
+            paths << js(r["path"]);
+        QCOMPARE(paths, (QStringList{QStringLiteral("/oturum"), QStringLiteral("/giris")}));
+        QVERIFY(arrived.back()["headers"].contains("cookie")); // the request itself had it
+        QCOMPARE(plainConnections, 0);
+    }
+
+    // Within the origin a redirect is followed as before, relative or absolute.
+    void redirectsWithinTheOriginAreFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("307 relative") << 307 << false;
+        QTest::newRow("308 absolute") << 308 << true;
+        QTest::newRow("302 relative") << 302 << false;
+    }
+    void redirectsWithinTheOriginAreFollowed()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, absolute);
+        const QString location = absolute ? m_server.url() + QStringLiteral("/yeni-yer") : QStringLiteral("/yeni-yer");
+        m_server.script(QStringLiteral("/eski-yer"),
+                        Json::array({{{"status", status}, {"headers", {{"location", location.toStdString()}}}, {"body", ""}}}));
+        m_server.script(QStringLiteral("/yeni-yer"), Json::array({{{"body", {{"vardi", true}}}}}));
+        const HttpOutcome outcome = post(norvik::sharedHttpClient(), QStringLiteral("/eski-yer"),
+                                         nlohmann::ordered_json{{"a", 1}}, {{"fsid", "soket-kimligi"}});
+        QVERIFY2(outcome.ok(), qPrintable(outcome.description));
+        QCOMPARE(outcome.body, QByteArray(R"({"vardi":true})"));
+        const Json got = lastReceived();
+        JCOMPARE(got["path"], "/yeni-yer");
+        JCOMPARE(got["headers"]["fsid"], "soket-kimligi");
+        if (status != 302) { // 307 and 308 repeat the request as it was
+            JCOMPARE(got["method"], "POST");
+            JCOMPARE(got["body"], R"({"a":1})");
+        }
+    }
+
+    // A redirect loop within the origin ends after a few rounds.
+    void redirectLoopsEnd()
+    {
+        Json loop = Json::array();
+        for (int i = 0; i < 10; ++i)
+            loop.push_back({{"status", 307}, {"headers", {{"location", "/dongu"}}}, {"body", ""}});
+        m_server.script(QStringLiteral("/dongu"), loop);
+        const HttpOutcome outcome = post(norvik::sharedHttpClient(), QStringLiteral("/dongu"), nlohmann::ordered_json::object());
+        QCOMPARE(outcome.failure, HttpOutcome::Failure::Status);
+        QVERIFY2(outcome.description.contains(QStringLiteral("more than %1 times").arg(SharedHttpClient::kMaxRedirects)),
+                 qPrintable(outcome.description));
+        QCOMPARE(m_server.received().size(), std::size_t(SharedHttpClient::kMaxRedirects + 1));
     }
 
     void cookieStoreThatCannotBeMadeIsAStartupError()

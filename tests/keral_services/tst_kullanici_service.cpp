@@ -1,11 +1,12 @@
 // The user service against the development server: the totals and list requests as the
 // server counts them, what they bring, the busy flag's one-second tail, and requests
 // that fail leaving the values as they were.
-#include "dev_server_fixture.h"
+#include "dev_server.h"
 #include "keral_service.h"
 #include "kullanici_service.h"
 #include "router.h"
 #include "routes.h"
+#include "server_connection.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -14,7 +15,6 @@
 using norvik::sistem::KeralService;
 using norvik::sistem::KullaniciListesiModeli;
 using norvik::sistem::KullaniciService;
-using norvik::test::DevServer;
 using Engine = norvik::request_manager::NorvikRequestEngine;
 
 namespace {
@@ -68,7 +68,7 @@ private Q_SLOTS:
         m_service = keral->kullaniciService();
         // The log-in reconnects the socket, which then announces the admin's device.
         const QString adminId = QString::fromStdString(keral->aktifKullanici()["_id"].get<std::string>());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_server.query(QStringLiteral("SELECT 1 FROM cihazlar WHERE kullanici_kimlik = '%1'").arg(adminId)).isEmpty(),
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.rows(QStringLiteral("SELECT 1 FROM cihazlar WHERE kullanici_kimlik = '%1'").arg(adminId)).isEmpty(),
                                  kWait);
         QTRY_VERIFY_WITH_TIMEOUT(norvik::NorvikCoreService::state()->wsBagli(), kWait);
     }
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server.requests(kToplamlar), before + 1);
 
         const auto &t = m_service->toplamlar();
-        const QStringList counts = m_server.query(QStringLiteral(
+        const QStringList counts = m_server.rows(QStringLiteral(
             "SELECT COUNT(*), SUM(aktif = 0), SUM(EXISTS (SELECT 1 FROM json_each(yetkiler) WHERE value = 'Süper Yönetici')) "
             "FROM kullanicilar"));
         QCOMPARE(counts, QStringList{QStringLiteral("31|0|2")}); // the admin, 30 generated (one of them a super administrator)
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QVERIFY2(tail >= 990 && tail < 1800, qPrintable(QString::number(tail)));
         QCOMPARE(m_server.requests(kListe), before + 1);
 
-        const QStringList rows = m_server.query(QStringLiteral(
+        const QStringList rows = m_server.rows(QStringLiteral(
             "SELECT id, isim, soy_isim, EXISTS (SELECT 1 FROM json_each(yetkiler) WHERE value = 'Süper Yönetici') "
             "FROM kullanicilar ORDER BY olusturma, id"));
         const auto &liste = m_service->kullanicilar();

@@ -1,68 +1,19 @@
-// The shell's nesting of layouts and page, its entry animation and its hooks, on the
-// real route tree and the real QML views.
+// The shell's nesting of layouts and page, its entry animation, the focus inside routed
+// pages and its hooks, on the real route tree and the real QML views.
 #include "norvik_core_service.h"
 #include "norvik_themes.h"
+#include "route_shell.h"
 #include "router.h"
-#include "routes.h"
+#include "uygulama.h"
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
 
 using norvik::NorvikCoreService;
 using norvik::router::Router;
-
-namespace {
-
-bool isOutlet(const QObject *object)
-{
-    return QString::fromLatin1(object->metaObject()->className()).startsWith(QLatin1String("RouteOutlet"));
-}
-
-QQuickItem *firstOutletBelow(QQuickItem *item)
-{
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (isOutlet(child))
-            return child;
-    }
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = firstOutletBelow(child))
-            return found;
-    }
-    return nullptr;
-}
-
-// The object names of the views from the outermost layout to the page.
-QStringList shownChain(QQuickItem *outlet)
-{
-    QStringList out;
-    while (outlet) {
-        auto *view = outlet->property("view").value<QQuickItem *>();
-        if (!view)
-            break;
-        out.append(view->objectName());
-        outlet = firstOutletBelow(view);
-    }
-    return out;
-}
-
-QQuickItem *innermostOutlet(QQuickItem *outlet)
-{
-    for (;;) {
-        auto *view = outlet->property("view").value<QQuickItem *>();
-        QQuickItem *next = view ? firstOutletBelow(view) : nullptr;
-        if (!next)
-            return outlet;
-        outlet = next;
-    }
-}
-
-} // namespace
+using namespace route_shell;
 
 class TstRouteShell : public QObject
 {
@@ -72,23 +23,36 @@ class TstRouteShell : public QObject
     QQuickItem *m_root = nullptr;
     QStringList m_entered;
 
+    // The views that are still coming in, and how far below their place they are in all.
+    QStringList comingIn(qreal *offset = nullptr) const
+    {
+        QStringList out;
+        qreal sum = 0;
+        for (QQuickItem *outlet : outlets(m_root)) {
+            QQuickItem *container = entryContainer(outlet);
+            sum += container->y();
+            if (container->y() > 0.01 || container->opacity() < 0.99)
+                out.append(viewOf(outlet)->objectName());
+        }
+        if (offset)
+            *offset = sum;
+        return out;
+    }
+
+    void settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(comingIn().isEmpty(), 3000);
+    }
+
 private slots:
     void initTestCase()
     {
-        norvik::NorvikServiceSettings settings;
-        settings.appSettings.routes = norvik::sistem::routes();
-        settings.appSettings.title = QStringLiteral("Norvik Sistem");
-        settings.appSettings.firstRouteUrl = QStringLiteral("/keral/kisi/ana-sayfa");
-        settings.appSettings.afterRouteTransition = [this](const QString &path) { m_entered.append(path); };
-        NorvikCoreService::setServiceSettings(std::move(settings));
-
+        norvik::NorvikAppSettings app = norvik::sistem::uygulamaAyarlari().appSettings;
+        app.afterRouteTransition = [this](const QString &path) { m_entered.append(path); };
         m_engine = new QQmlApplicationEngine(this);
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/widgets/norvik_app/NorvikApp.qml")));
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        m_window = mount(*m_engine, std::move(app));
         QVERIFY(m_window);
-        m_root = m_window->findChild<QQuickItem *>(QStringLiteral("rootOutlet"));
+        m_root = rootOutlet(m_window);
         QVERIFY(m_root);
     }
 
@@ -99,6 +63,12 @@ private slots:
         QVERIFY(m_entered.contains(QStringLiteral("/keral/kisi/ana-sayfa")));
         QCOMPARE(m_window->title(), QStringLiteral("Norvik Sistem"));
         QVERIFY(!m_window->isVisible()); // shown only by the start-up, once ready
+        // The first page comes in once, with the window layout around it: one fade and
+        // one 25 px move, not one per nested view.
+        qreal offset = 0;
+        QCOMPARE(comingIn(&offset), QStringList{"BaseWindow"});
+        QCOMPARE(offset, 25.0);
+        settle();
     }
 
     void nestsLayoutsAroundThePage_data()
@@ -111,7 +81,10 @@ private slots:
                                                   << QStringList{"BaseWindow", "Uye", "AdminKullanicilar"};
         QTest::newRow("users beside admin menu") << "/keral/admin/kullanicilar"
                                                  << QStringList{"BaseWindow", "Admin", "AdminKullanicilar"};
-        QTest::newRow("unknown shows no window layout") << "/keral/uye/stoklar" << QStringList{"BilinmeyenRota"};
+        // The window's surface and title bar stay, so the window can still be moved,
+        // closed and led elsewhere from its menu.
+        QTest::newRow("unknown keeps the window layout") << "/keral/uye/stoklar"
+                                                         << QStringList{"BaseWindow", "BilinmeyenRota"};
         QTest::newRow("back to the log-in page") << "/keral/kisi/ana-sayfa" << QStringList{"BaseWindow", "Kisi", "AnaSayfa"};
     }
     void nestsLayoutsAroundThePage()
@@ -157,6 +130,11 @@ private slots:
         for (QQuickItem *item : items)
             found = found || item->property("text").toString() == text;
         QVERIFY2(found, "the unknown page shows its message");
+        // Above it, the title bar with its menu back into the application.
+        QQuickItem *bar = findItem(viewOf(m_root), QStringLiteral("WindowsUygulamaBaslik"));
+        QVERIFY(bar);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->property("title").toString(), QStringLiteral("🔎 Norvik Sistem"));
     }
 
     void followsThePlatformBrightness()
@@ -175,23 +153,70 @@ private slots:
     void keepsLayoutsThatStayAndAnimatesTheNewPage()
     {
         Router::instance()->go(QStringLiteral("/keral/uye/pdks"));
-        auto *uyeOutlet = firstOutletBelow(m_root->property("view").value<QQuickItem *>());
+        auto *uyeOutlet = firstOutletBelow(viewOf(m_root));
         QVERIFY(uyeOutlet);
-        auto *uyeBefore = uyeOutlet->property("view").value<QQuickItem *>();
+        auto *uyeBefore = viewOf(uyeOutlet);
+        settle();
 
         m_entered.clear();
         Router::instance()->go(QStringLiteral("/keral/uye/projeler"));
-        QCOMPARE(uyeOutlet->property("view").value<QQuickItem *>(), uyeBefore); // the member layout stays
+        QCOMPARE(viewOf(uyeOutlet), uyeBefore); // the member layout stays
         QCOMPARE(m_entered, QStringList{QStringLiteral("/keral/uye/projeler")});
 
         // The new page starts 25 px low and transparent, then settles.
-        QQuickItem *pageOutlet = innermostOutlet(m_root);
-        auto *container = pageOutlet->property("view").value<QQuickItem *>()->parentItem()->parentItem();
+        QQuickItem *container = entryContainer(innermostOutlet(m_root));
         QVERIFY(container);
         QVERIFY(container->opacity() < 0.2);
         QVERIFY(container->y() > 20);
         QTRY_COMPARE_WITH_TIMEOUT(container->y(), 0.0, 2000);
         QTRY_COMPARE_WITH_TIMEOUT(container->opacity(), 1.0, 2000);
+    }
+
+    // Whatever the navigation builds, the outermost new view alone fades and moves.
+    void oneEntryAnimationPerNavigation_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("animated");
+        QTest::newRow("a page in the same layouts") << "/keral/uye/pdks" << "/keral/uye/projeler" << QStringList{"Projeler"};
+        QTest::newRow("another area") << "/keral/kisi/ana-sayfa" << "/keral/uye/ana-sayfa" << QStringList{"Uye"};
+        QTest::newRow("a new nested layout") << "/keral/uye/ana-sayfa" << "/keral/uye/stoklar/liste"
+                                             << QStringList{"Stoklar"};
+        QTest::newRow("from the unknown page") << "/nowhere" << "/keral/admin/ana-sayfa" << QStringList{"Admin"};
+    }
+    void oneEntryAnimationPerNavigation()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, animated);
+        Router::instance()->go(from);
+        settle();
+        Router::instance()->go(to);
+        qreal offset = 0;
+        QCOMPARE(comingIn(&offset), animated);
+        QCOMPARE(offset, 25.0);
+        settle();
+    }
+
+    // The router's loaders are focus scopes: a box that asks for the focus in a routed
+    // page gets it only when each of them passes it on. Keys typed at once go there.
+    void routedPageTakesTheFocusItAsksFor()
+    {
+        Router::instance()->go(QStringLiteral("/keral/uye/ana-sayfa"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        for (int round = 0; round < 2; ++round) {
+            Router::instance()->go(QStringLiteral("/keral/kisi/ana-sayfa"));
+            QQuickItem *box = findItem(viewOf(m_root), QStringLiteral("KullaniciAdiKutusu"));
+            QVERIFY(box);
+            QTRY_VERIFY(m_window->activeFocusItem() && m_window->activeFocusItem()->parentItem() == box);
+            for (const char key : {'a', 'd', 'a'})
+                QTest::keyClick(m_window, key);
+            QQuickItem *page = viewOf(innermostOutlet(m_root));
+            QCOMPARE(page->property("kullaniciAdi").toString(), QStringLiteral("ada"));
+            Router::instance()->go(QStringLiteral("/keral/uye/ana-sayfa")); // and back again
+        }
+        m_window->hide();
     }
 };
 

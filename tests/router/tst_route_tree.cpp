@@ -2,6 +2,7 @@
 #include "norvik_app.h"
 #include "route_tree.h"
 #include "routes.h"
+#include "uygulama.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -24,11 +25,11 @@ QStringList names(const QList<QUrl> &chain)
     return out;
 }
 
+// The application's own settings: its route tree, with its window layout around the
+// kit's pages.
 NorvikAppSettings applicationSettings()
 {
-    NorvikAppSettings settings;
-    settings.routes = norvik::sistem::routes();
-    return settings;
+    return norvik::sistem::uygulamaAyarlari().appSettings;
 }
 
 } // namespace
@@ -41,7 +42,11 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("chain");
-        const QStringList unknown{QStringLiteral("pages/BilinmeyenRota")};
+        // The kit's pages and the unknown-route page sit in the window layout too.
+        const auto kit = [](const char *page) {
+            return QStringList{QStringLiteral("base_window/BaseWindow"), QLatin1String(page)};
+        };
+        const QStringList unknown = kit("pages/BilinmeyenRota");
         const auto uye = [](const char *page) {
             return QStringList{QStringLiteral("base_window/BaseWindow"), QStringLiteral("uye/Uye"), QLatin1String(page)};
         };
@@ -75,6 +80,9 @@ private slots:
         QTest::newRow("page with extra segment") << "/keral/uye/pdks/fazla" << unknown;
         QTest::newRow("case matters") << "/keral/UYE/ana-sayfa" << unknown;
         QTest::newRow("slash") << "/" << unknown;
+        QTest::newRow("kit samples") << "/norvik_ui_ornekler" << kit("norvik_ui_ornekler/NorvikUiOrnekler");
+        QTest::newRow("kit log-in") << "/norvik-login" << kit("norvik_login/NorvikLoginScreen");
+        QTest::newRow("kit sign-up") << "/norvik-signup" << kit("norvik_login/NorvikSignUpScreen");
         QTest::newRow("empty") << "" << unknown;
     }
     void applicationTree()

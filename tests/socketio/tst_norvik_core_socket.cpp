@@ -5,14 +5,18 @@
 #include "norvik_core_service.h"
 #include "norvik_core_steps.h"
 #include "object_id.h"
+#include "persistent_cookie_jar.h"
+#include "shared_http_client.h"
 #include "socketio_client.h"
 #include "socketio_fixture.h"
 #include "trusted_authority.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QNetworkCookie>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +64,7 @@ class TstNorvikCoreSocket : public QObject
     Q_OBJECT
 
     SocketIoFixture server;
+    QTemporaryDir home;
 
     // Announcements the server received on the connection with this id.
     int announcementsOn(const std::string &connectionId) const
@@ -88,14 +93,48 @@ class TstNorvikCoreSocket : public QObject
         return e ? *e : Json();
     }
 
+    // The connections of this test made for the socket of the last soketAc().
+    QList<Json> connectionsFrom(qsizetype mark) const { return server.reportsOfType("connection", mark); }
+
+    // Start-up step 11 again with these settings, the previous socket let go first.
+    void openSocket(norvik::NorvikServiceSettings settings)
+    {
+        if (norvik::socketio::Client *old = NorvikCoreService::socket()) {
+            old->disconnect();
+            old->deleteLater();
+        }
+        NorvikCoreService::setServiceSettings(std::move(settings));
+        QCoro::waitFor(norvik::detail::soketAc());
+    }
+
+    norvik::NorvikServiceSettings settingsFor(const QString &socketUrl, bool middleware) const
+    {
+        norvik::NorvikServiceSettings settings;
+        settings.appSettings.uygulamaIsmi = QStringLiteral("Norvik Keral");
+        settings.norvikServerUrl = server.url().toString();
+        settings.norvikWebSocketUrl = socketUrl;
+        settings.connectWebSocket = true;
+        if (middleware)
+            settings.socketMiddleWare = norvik::deviceAnnouncingMiddleware;
+        return settings;
+    }
+
 private slots:
     void initTestCase()
     {
+        QVERIFY(home.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_norvik_core_socket"));
         QSettings().clear();
         QVERIFY(norvik::tls::installTrustedAuthority());
+        // Start-up steps 5 and 6 for the server of the socket: its HTTP client and cookie store.
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        NorvikCoreService::setServiceSettings(settingsFor(server.url().toString(), true));
+        norvik::detail::httpIstemcisiKur();
+        QCoro::waitFor(norvik::detail::cerezDeposuKur());
     }
 
     void cleanupTestCase()
@@ -214,15 +253,8 @@ private slots:
     // restart, log-in style reconnection, extras, refusal of the device information.
     void socketStepAnnouncesOncePerConnection()
     {
-        QVERIFY2(server.start(), qPrintable(server.error()));
         QSettings().remove(QStringLiteral("device_id"));
-
-        norvik::NorvikServiceSettings settings;
-        settings.appSettings.uygulamaIsmi = QStringLiteral("Norvik Keral");
-        settings.norvikWebSocketUrl = server.url().toString();
-        settings.connectWebSocket = true;
-        settings.socketMiddleWare = norvik::deviceAnnouncingMiddleware;
-        NorvikCoreService::setServiceSettings(std::move(settings));
+        NorvikCoreService::setServiceSettings(settingsFor(server.url().toString(), true));
         QVERIFY(!NorvikCoreService::state()->wsBagli());
 
         QCoro::waitFor(norvik::detail::soketAc());
@@ -331,6 +363,65 @@ private slots:
             }
         };
         QCOMPARE(QCoro::waitFor(outcome(std::move(announcement))), QStringLiteral("failed"));
+    }
+
+    // wsBagli follows the socket also when no middleware is given.
+    void wsBagliFollowsTheSocketWithoutAMiddleware()
+    {
+        openSocket(settingsFor(server.url().toString(), false));
+        QTRY_VERIFY_WITH_TIMEOUT(NorvikCoreService::state()->wsBagli(), kWait);
+        QVERIFY(roundTrip());
+        QCOMPARE(announcementsOn(currentConnectionId()), 0); // announcing is the middleware's
+
+        QList<bool> values;
+        QObject watcher;
+        QObject::connect(NorvikCoreService::state(), &norvik::NorvikCoreState::wsBagliChanged, &watcher,
+                         [&] { values << NorvikCoreService::state()->wsBagli(); });
+        QVERIFY(server.restart());
+        QTRY_COMPARE_WITH_TIMEOUT(values, (QList<bool>{false, true}), kWait);
+    }
+
+    // The upgrade request carries the cookies the client holds for the server, as a
+    // browser's does for its own site: none before a log-in, the session cookie after
+    // it, and none at all for a socket at another origin than the server's.
+    void upgradeCarriesTheServersCookiesOnly()
+    {
+        auto cookieOfConnectionFrom = [&](qsizetype mark) -> std::optional<std::string> {
+            const auto c = server.waitFor(SocketIoFixture::isType("connection"), kWait, mark);
+            if (!c)
+                return std::nullopt;
+            return (*c)["headers"].value("cookie", std::string());
+        };
+        qsizetype mark = server.reports().size();
+        openSocket(settingsFor(server.url().toString(), true));
+        QCOMPARE(cookieOfConnectionFrom(mark), std::optional<std::string>(""));
+
+        // A log-in: the server's answer sets the session cookie in the client's store...
+        norvik::HttpTransfer *login = norvik::sharedHttpClient().post(QStringLiteral("/__fixture/oturum"),
+                                                                      nlohmann::ordered_json::object(), {{"fsid", "null"}});
+        QSignalSpy done(login, &norvik::HttpTransfer::finished);
+        QVERIFY(done.wait(kWait));
+        const auto session = server.waitFor(SocketIoFixture::isType("cookie"), kWait);
+        QVERIFY(session);
+        // ...and the reconnection that follows a log-in carries it.
+        mark = server.reports().size();
+        NorvikCoreService::socket()->disconnect();
+        NorvikCoreService::socket()->connect();
+        QCOMPARE(cookieOfConnectionFrom(mark), std::optional<std::string>("norvik_oturum=" + (*session)["value"].get<std::string>()));
+
+        // The same server by another name is another origin: its socket gets nothing, even
+        // with a cookie stored for that name.
+        const QUrl elsewhere(QStringLiteral("https://127.0.0.1:%1").arg(server.port()));
+        norvik::http::CookieManager *cookies = nullptr;
+        for (const auto &i : norvik::sharedHttpClient().interceptors().items()) {
+            if (auto *m = dynamic_cast<norvik::http::CookieManager *>(i.get()))
+                cookies = m;
+        }
+        QVERIFY(cookies);
+        QVERIFY(cookies->jar()->setCookiesFromUrl({QNetworkCookie("yabanci", "1")}, elsewhere));
+        mark = server.reports().size();
+        openSocket(settingsFor(elsewhere.toString(), true));
+        QCOMPARE(cookieOfConnectionFrom(mark), std::optional<std::string>(""));
     }
 };
 

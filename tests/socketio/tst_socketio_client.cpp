@@ -97,6 +97,8 @@ private slots:
         o.autoConnect = true;
         Client client(o);
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
+        // The server's report may come after the client knows it is connected.
+        QVERIFY(server->waitFor(SocketIoFixture::isType("connection")));
         QCOMPARE(server->reportsOfType("connection").size(), 1);
     }
 
@@ -390,6 +392,100 @@ private slots:
         for (const Json &e : server->reportsOfType("event"))
             order << e["args"][0].get<int>();
         QCOMPARE(order, (QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    }
+
+    // A server may emit while it accepts the connection, before its CONNECT answer (here
+    // from its connection middleware). Those events are held and delivered in order once
+    // the connection is accepted, before "connect"; at most maxHeldEvents, the newest.
+    void eventsBeforeTheConnectAnswerAreDeliveredInOrder_data()
+    {
+        QTest::addColumn<int>("maxHeld");
+        QTest::addColumn<QList<int>>("delivered");
+        QTest::newRow("all held") << 100 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("bounded: the oldest go") << 3 << QList<int>{4, 5};
+    }
+    void eventsBeforeTheConnectAnswerAreDeliveredInOrder()
+    {
+        QFETCH(int, maxHeld);
+        QFETCH(QList<int>, delivered);
+        QVERIFY(startServer());
+        ClientOptions o = optionsFor(*server);
+        o.extraHeaders = {{"x-fixture-early", "5"}};
+        o.maxHeldEvents = maxHeld;
+        Client client(o);
+        QStringList order;
+        QList<int> early;
+        client.on(QStringLiteral("erken"), [&](const Json &args) {
+            QVERIFY(client.isConnected()); // delivered once accepted, not before
+            early << args[0].get<int>();
+            order << QStringLiteral("erken");
+        });
+        client.onWithAck(QStringLiteral("erken.soru"), [&](const Json &args, const Client::AckResponder &ack) {
+            order << QStringLiteral("erken.soru");
+            ack(Json::array({"cevap", args[0]}));
+        });
+        client.on(QStringLiteral("connect"), [&](const Json &) { order << QStringLiteral("connect"); });
+        client.connect();
+        QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("connect")), kWait);
+        QCOMPARE(early, delivered);
+        QCOMPARE(order.last(), QStringLiteral("connect"));
+        QCOMPARE(order.at(order.size() - 2), QStringLiteral("erken.soru"));
+        QCOMPARE(client.heldEventCount(), 0);
+        // An early event's acknowledgement reaches the server over the accepted connection.
+        const auto ack = server->waitFor([](const Json &r) { return r.value("type", "") == "ack" && r.value("tag", "") == "erken"; });
+        QVERIFY(ack);
+        QCOMPARE_JSON((*ack)["args"], Json::parse(R"(["cevap","soru"])"));
+    }
+
+    // What the server sends reaches the log escaped and cut: it can neither write a line
+    // of its own into the log nor flood it.
+    void serverTextIsLoggedEscapedAndCut_data()
+    {
+        QTest::addColumn<QByteArray>("refusal");  // the CONNECT_ERROR message, URI-encoded
+        QTest::addColumn<QString>("frame");       // or a raw frame on an accepted connection
+        QTest::addColumn<QString>("expected");    // in the log line, escaped
+        const QString flood(5000, QLatin1Char('x'));
+        QTest::newRow("CONNECT_ERROR message") << QByteArray("Refused%0A[warning] sahte%20satir%1B%5B31m") << QString()
+                                               << QStringLiteral("Refused\\n[warning] sahte satir\\x1b[31m");
+        QTest::newRow("long CONNECT_ERROR message") << ("a" + flood.toLatin1()) << QString()
+                                                    << QStringLiteral("more characters");
+        QTest::newRow("namespace") << QByteArray() << QStringLiteral("42/kotu\u2028ad\r,[\"x\"]")
+                                   << QStringLiteral("/kotu\\u2028ad\\r");
+        QTest::newRow("event name") << QByteArray() << (QStringLiteral("421[\"hic\\n") + flood + QStringLiteral("\"]"))
+                                    << QStringLiteral("hic\\nxxx");
+    }
+    void serverTextIsLoggedEscapedAndCut()
+    {
+        QFETCH(QByteArray, refusal);
+        QFETCH(QString, frame);
+        QFETCH(QString, expected);
+        QVERIFY(startServer());
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (qstrcmp(context.category, "norvik.socket") == 0)
+                    lines << message;
+            });
+        auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        ClientOptions o = optionsFor(*server);
+        o.reconnection = false;
+        if (!refusal.isEmpty())
+            o.extraHeaders = {{"x-fixture-refuse", refusal}};
+        Client client(o);
+        client.connect();
+        if (refusal.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
+            QVERIFY(server->command({{"cmd", "raw"}, {"frames", Json::array({frame.toStdString()})}}));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(expected); }), kWait);
+        for (const QString &line : std::as_const(lines)) {
+            QVERIFY2(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')) && !line.contains(QChar(0x1B))
+                         && !line.contains(QChar(0x2028)),
+                     qPrintable(line));
+            QVERIFY2(line.size() < 400, qPrintable(line.left(400)));
+        }
+        client.disconnect();
     }
 
     // A server that refuses the connection (CONNECT_ERROR): reported, never connected,

@@ -1,6 +1,7 @@
 // The member side menu: selection and highlight by address, the status chips fed by the
 // server's totals events, and the subscription's end when the menu is removed.
 #include "norvik_core_service.h"
+#include "route_shell.h"
 #include "router.h"
 #include "socketio_client.h"
 #include "socketio_fixture.h"
@@ -39,17 +40,7 @@ QColor backgroundOf(QObject *button)
 }
 
 // Items made by loaders and repeaters are found through the item tree.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using route_shell::findItem;
 
 } // namespace
 
@@ -222,6 +213,21 @@ private slots:
 
         QCOMPARE(chipText(menu.get(), 3), QStringLiteral(" (0)"));
         QCOMPARE(chipText(menu.get(), 4), QStringLiteral(" (0)"));
+
+        // A chip's theme gives its font size and background only: the corners are the
+        // button's fallback, and nothing pads the label.
+        for (int n = 1; n <= 6; ++n) {
+            auto *chip = findItem(menu.get(), QStringLiteral("Cip%1").arg(n));
+            QVERIFY(chip);
+            const QVariantMap look = chip->property("resolved").toMap();
+            const QVariantMap radii = look.value(QStringLiteral("radii")).toMap();
+            for (const char *corner : {"topLeft", "topRight", "bottomLeft", "bottomRight"})
+                QCOMPARE(radii.value(QLatin1String(corner)).toDouble(), 15.0);
+            QCOMPARE(look.value(QStringLiteral("fontSize")).toDouble(), 11.0);
+            const QVariantMap labelPadding = look.value(QStringLiteral("labelPadding")).toMap();
+            for (const QVariant &side : labelPadding)
+                QCOMPARE(side.toDouble(), 0.0);
+        }
 
         struct Step
         {

@@ -1,6 +1,9 @@
 // FakeWeb { } in a test file makes the QML engine's network access answer requests to
 // https://resim.test/<colour>.png with a 4 x 4 PNG of that colour after a short
-// delay, and with 404 for anything else on that host.
+// delay, and with 404 for anything else on that host. https://resim.test/buyuk/<n>
+// answers a red 4 x 4 PNG padded with zeros to n bytes, announced in Content-Length
+// and sent in pieces of 64 KiB; https://resim.test/buyuk-uzunluksuz/<n> the same
+// without Content-Length. sentOfLastLarge() tells how much of the last one was sent.
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
@@ -14,10 +17,22 @@
 
 namespace {
 
+QByteArray pngOf(const QColor &colour)
+{
+    QImage img(4, 4, QImage::Format_ARGB32);
+    img.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return data;
+}
+
 class FakeReply : public QNetworkReply
 {
 public:
     static inline int alive = 0;
+    static inline qint64 sentOfLastLarge = 0;
 
     FakeReply(const QNetworkRequest &request, QObject *parent) : QNetworkReply(parent)
     {
@@ -26,14 +41,17 @@ public:
         setUrl(request.url());
         setOperation(QNetworkAccessManager::GetOperation);
         open(QIODevice::ReadOnly);
-        const QString name = request.url().path().section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        const QString path = request.url().path();
+        const QString name = path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
         const QColor colour = QColor::fromString(name);
+        const QString folder = path.section(QLatin1Char('/'), 1, 1);
+        if (folder == QLatin1String("buyuk") || folder == QLatin1String("buyuk-uzunluksuz")) {
+            streamLarge(name.toLongLong(), folder == QLatin1String("buyuk"));
+            return;
+        }
         if (colour.isValid()) {
-            QImage img(4, 4, QImage::Format_ARGB32);
-            img.fill(colour);
-            QBuffer buffer(&m_data);
-            buffer.open(QIODevice::WriteOnly);
-            img.save(&buffer, "PNG");
+            m_data = pngOf(colour);
+            m_available = m_data.size();
             setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
         } else {
             setError(ContentNotFoundError, QStringLiteral("not found"));
@@ -53,6 +71,7 @@ public:
     // As Qt's own replies do: an abort reports the cancellation and the end at once.
     void abort() override
     {
+        m_pieces.stop();
         if (isFinished())
             return;
         setError(OperationCanceledError, QStringLiteral("Operation canceled"));
@@ -61,13 +80,13 @@ public:
         Q_EMIT errorOccurred(OperationCanceledError);
         Q_EMIT finished();
     }
-    qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
+    qint64 bytesAvailable() const override { return m_available - m_pos + QIODevice::bytesAvailable(); }
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 n = std::min<qint64>(maxSize, m_data.size() - m_pos);
+        const qint64 n = std::min<qint64>(maxSize, m_available - m_pos);
         if (n <= 0)
             return m_pos >= m_data.size() ? -1 : 0;
         memcpy(data, m_data.constData() + m_pos, size_t(n));
@@ -76,8 +95,34 @@ protected:
     }
 
 private:
+    void streamLarge(qint64 size, bool announced)
+    {
+        m_data = pngOf(Qt::red);
+        m_data.resize(std::max<qint64>(size, m_data.size()), '\0');
+        sentOfLastLarge = 0;
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+        if (announced)
+            setHeader(QNetworkRequest::ContentLengthHeader, m_data.size());
+        QTimer::singleShot(0, this, [this] { Q_EMIT metaDataChanged(); });
+        m_pieces.setInterval(5);
+        connect(&m_pieces, &QTimer::timeout, this, [this] {
+            m_available = std::min<qint64>(m_data.size(), m_available + 64 * 1024);
+            sentOfLastLarge = m_available;
+            Q_EMIT downloadProgress(m_available, m_data.size());
+            Q_EMIT readyRead();
+            if (m_available == m_data.size()) {
+                m_pieces.stop();
+                setFinished(true);
+                Q_EMIT finished();
+            }
+        });
+        m_pieces.start();
+    }
+
     QByteArray m_data;
+    qint64 m_available = 0; // sent so far
     qint64 m_pos = 0;
+    QTimer m_pieces;
 };
 
 class FakeNam : public QNetworkAccessManager
@@ -107,6 +152,7 @@ class FakeWeb : public QObject, public QQmlParserStatus
 public:
     // Replies not yet deleted, of every fake request.
     Q_INVOKABLE int liveReplies() const { return FakeReply::alive; }
+    Q_INVOKABLE double sentOfLastLarge() const { return double(FakeReply::sentOfLastLarge); }
     void classBegin() override
     {
         static FakeNamFactory factory;

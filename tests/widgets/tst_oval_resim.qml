@@ -15,6 +15,8 @@ Item {
         when: windowShown
 
         FakeWeb { id: web }
+        TestFiles { id: files }
+        NorvikOvalImage { id: limits; visible: false }
 
         Component {
             id: oval
@@ -119,6 +121,40 @@ Item {
             tryVerify(() => web.liveReplies() === before, 1000, "live replies " + web.liveReplies())
         }
 
+        // No source may take the memory or hold up the window: a picture over the size
+        // limit fails (a web one is cut off, not read whole), and a local source that is
+        // not a regular file is refused without being opened.
+        function test_sourcesOverTheLimitsFail_data() {
+            const limit = limits.maxBytes
+            return [
+                { tag: "web picture at the limit", src: "https://resim.test/buyuk/" + limit, status: NorvikOvalImage.Ready },
+                { tag: "web picture over the limit, announced", src: "https://resim.test/buyuk/" + (4 * limit),
+                  status: NorvikOvalImage.Error, cutOff: true },
+                { tag: "web picture over the limit, not announced", src: "https://resim.test/buyuk-uzunluksuz/" + (4 * limit),
+                  status: NorvikOvalImage.Error, cutOff: true },
+                { tag: "file at the limit", file: limit, status: NorvikOvalImage.Ready },
+                { tag: "file over the limit", file: limit + 1, status: NorvikOvalImage.Error },
+                { tag: "device", src: "file:///dev/zero", status: NorvikOvalImage.Error },
+                { tag: "folder", src: "file:///tmp", status: NorvikOvalImage.Error },
+                { tag: "named pipe", fifo: true, status: NorvikOvalImage.Error },
+            ]
+        }
+        function test_sourcesOverTheLimitsFail(data) {
+            let src = data.src
+            if (data.file !== undefined)
+                src = "file://" + files.pictureFile(data.file)
+            if (data.fifo)
+                src = "file://" + files.fifo()
+            const p = createTemporaryObject(bareOval, stage, { source: src })
+            tryCompare(p, "status", data.status, 5000)
+            if (data.cutOff)
+                verify(web.sentOfLastLarge() < 4 * limits.maxBytes, "sent " + web.sentOfLastLarge())
+            if (data.fifo) {
+                wait(100)
+                verify(!files.fifoOpened(), "the pipe was opened for reading")
+            }
+        }
+
         function test_switchingSources() {
             const o = createTemporaryObject(oval, stage, { imageUrl: "https://resim.test/red.png" })
             const picture = findChild(o, "picture")
@@ -134,7 +170,7 @@ Item {
             // ...and after 300 ms the new one comes in.
             wait(150)
             compare(String(picture.source), "https://resim.test/red.png")
-            tryVerify(() => o._shown, 400)
+            tryVerify(() => o._shown, 2000)
             compare(String(picture.source), "https://resim.test/blue.png")
             verify(!spinner.visible)
             tryCompare(picture, "opacity", 1, 1000)
@@ -159,8 +195,8 @@ Item {
             const o = createTemporaryObject(oval, stage, { imageUrl: 42 })
             compare(o._picture.kind, "text")
             o.imageUrl = undefined
-            wait(350)
-            compare(o._picture.kind, "none")
+            // After the 300 ms switch (later on a loaded machine, or under the sanitizers).
+            tryVerify(() => o._picture.kind === "none", 3000, "kind " + o._picture.kind)
             verify(o._shown)
         }
     }

@@ -3,6 +3,7 @@
 #include "server_exchange.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -114,7 +115,9 @@ QCoro::Task<> NorvikRequestEngine::start()
             wait.setTimerType(Qt::PreciseTimer);
             wait.setSingleShot(true);
             wait.start(retryDelay);
-            co_await qCoro(&wait, &QTimer::timeout);
+            // Awaited as a timer, not through its timeout signal: that signal is private,
+            // and awaiting it would bind its tag argument to a null reference.
+            co_await wait;
             if (!self)
                 co_return;
             continue;

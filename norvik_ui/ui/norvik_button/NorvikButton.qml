@@ -19,7 +19,9 @@ import Norvik.Ui
 NorvikPressable {
     id: root
 
-    Accessible.role: Accessible.Button
+    // Without an action it is a label and is announced as one. A button that shows an
+    // item instead of a text (an emoji, an icon) is given its name by its page.
+    Accessible.role: etkin ? Accessible.Button : Accessible.StaticText
     Accessible.name: text
     Accessible.focusable: etkin
     Accessible.onPressAction: if (root.etkin) root.pressed()

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCache>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -11,7 +12,14 @@
 #include <QQuickWindow>
 
 #include <cmath>
+#include <optional>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace norvik {
 
@@ -32,6 +40,9 @@ QImage decodeCover(const QByteArray &data, const QSize &target)
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
+    // A small file can claim a huge picture; refuse it before it is decoded.
+    if (full.isValid() && qint64(full.width()) * full.height() > NorvikOvalImage::kMaxPixels)
+        return {};
     if (full.isValid() && !target.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         reader.setScaledSize(full.scaled(target, Qt::KeepAspectRatioByExpanding));
     }
@@ -42,6 +53,49 @@ QImage decodeCover(const QByteArray &data, const QSize &target)
     const QRect crop((img.width() - target.width()) / 2, (img.height() - target.height()) / 2, target.width(),
                      target.height());
     return img.copy(crop).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The content of a local picture file, or nothing when it is not a regular file, is too
+// large or cannot be read. A pipe opened for reading would wait for a writer, and a
+// device may never end: neither is read, and the open itself does not wait.
+std::optional<QByteArray> readPictureFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    // Looked at before it is opened, so that nothing but a regular file is ever opened;
+    // and again once open, in case the name was given to something else meanwhile.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > NorvikOvalImage::kMaxBytes)
+        return std::nullopt;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > NorvikOvalImage::kMaxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Read no further than the limit, should the file grow meanwhile.
+    const QByteArray data = file.read(NorvikOvalImage::kMaxBytes + 1);
+    if (data.size() > NorvikOvalImage::kMaxBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return data;
+#else
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > NorvikOvalImage::kMaxBytes)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.read(NorvikOvalImage::kMaxBytes + 1);
+    if (data.size() > NorvikOvalImage::kMaxBytes)
+        return std::nullopt;
+    return data;
+#endif
 }
 
 } // namespace
@@ -68,6 +122,12 @@ void NorvikOvalImage::dropReply()
     if (old->error() == QNetworkReply::NoError)
         old->abort();
     old->deleteLater();
+}
+
+void NorvikOvalImage::failReply()
+{
+    dropReply();
+    setStatus(Error);
 }
 
 void NorvikOvalImage::setSource(const QUrl &url)
@@ -132,15 +192,22 @@ void NorvikOvalImage::load()
         return;
     }
     const QString scheme = m_source.scheme();
-    if (scheme == QLatin1String("qrc") || scheme == QLatin1String("file")) {
-        const QString path = scheme == QLatin1String("qrc") ? QLatin1Char(':') + m_source.path()
-                                                            : m_source.toLocalFile();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+    if (scheme == QLatin1String("qrc")) {
+        QFile file(QLatin1Char(':') + m_source.path());
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) {
             setStatus(Error);
             return;
         }
         finish(file.readAll());
+        return;
+    }
+    if (scheme == QLatin1String("file")) {
+        const std::optional<QByteArray> data = readPictureFile(m_source.toLocalFile());
+        if (!data) {
+            setStatus(Error);
+            return;
+        }
+        finish(*data);
         return;
     }
     if (scheme == QLatin1String("https") || scheme == QLatin1String("http")) {
@@ -155,6 +222,17 @@ void NorvikOvalImage::load()
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         m_reply = nam->get(request);
         QNetworkReply *reply = m_reply;
+        // Over the limit is known from the announced length or from what has come so far;
+        // either way the rest is not read.
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (reply == m_reply && length.isValid() && length.toLongLong() > kMaxBytes)
+                failReply();
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+            if (reply == m_reply && received > kMaxBytes)
+                failReply();
+        });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             reply->deleteLater();
             if (reply != m_reply)
@@ -164,7 +242,7 @@ void NorvikOvalImage::load()
                 setStatus(Error);
                 return;
             }
-            finish(reply->readAll());
+            finish(reply->read(kMaxBytes + 1));
         });
         return;
     }
@@ -173,7 +251,7 @@ void NorvikOvalImage::load()
 
 void NorvikOvalImage::finish(const QByteArray &data)
 {
-    const QImage img = decodeCover(data, pixelSize());
+    const QImage img = data.size() > kMaxBytes ? QImage() : decodeCover(data, pixelSize());
     if (img.isNull()) {
         setStatus(Error);
         return;

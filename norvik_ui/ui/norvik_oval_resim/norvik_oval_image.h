@@ -16,15 +16,25 @@ namespace norvik {
 // shared between items showing the same source at the same size, so a page full of
 // identical avatars decodes one. A source that fails leaves the item empty (status
 // Error); nothing is reported otherwise.
+//
+// Limits, so that no source can take the memory or hold up the window: a picture of
+// more than kMaxBytes (a web reply is cut off as soon as it says or shows that it is
+// larger), or of more than kMaxPixels once decoded, fails; a file source must be a
+// regular file (not a device, a pipe or a folder), which is looked at without waiting
+// for it.
 class NorvikOvalImage : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged FINAL)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
+    Q_PROPERTY(qint64 maxBytes READ maxBytes CONSTANT FINAL)
 public:
     enum Status { Null, Loading, Ready, Error };
     Q_ENUM(Status)
+
+    static constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaxPixels = 4096LL * 4096;
 
     explicit NorvikOvalImage(QQuickItem *parent = nullptr);
     ~NorvikOvalImage() override;
@@ -32,6 +42,7 @@ public:
     [[nodiscard]] QUrl source() const { return m_source; }
     void setSource(const QUrl &url);
     [[nodiscard]] Status status() const { return m_status; }
+    [[nodiscard]] static qint64 maxBytes() { return kMaxBytes; }
 
     void paint(QPainter *painter) override;
 
@@ -47,6 +58,7 @@ private:
     void load();
     void setStatus(Status s);
     void dropReply();
+    void failReply(); // a web reply over the limit: stopped, and the picture fails
     void finish(const QByteArray &data);
     [[nodiscard]] QSize pixelSize() const;
     [[nodiscard]] QString cacheKey() const;

@@ -7,6 +7,7 @@ import Norvik.Ui
 // the window.
 Item {
     id: root
+    objectName: "WindowsUygulamaBaslik"
 
     property string title
     property alias menuItems: menu.menuItems

@@ -146,8 +146,9 @@ Item {
         // Its implicit height is the text's plus the paddings, as a text field's.
         activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
+        // Hidden text is announced as a password by the text input itself, from its echo
+        // mode; setting passwordEdit here as well left the box without its name.
         Accessible.name: root.label
-        Accessible.passwordEdit: root.gizli === true
 
         onTextEdited: root.changed(text)
     }
@@ -166,6 +167,9 @@ Item {
             visible: typeof root.prefix === "string"
             text: typeof root.prefix === "string" ? root.prefix : ""
             font.pixelSize: root.prefixSize
+            // A character asked for in its emoji form ("✏️", with U+FE0F) is drawn from the
+            // text font by Qt 6.4 unless the colour emoji font is named.
+            font.family: text.indexOf("\uFE0F") >= 0 ? "Noto Color Emoji" : Qt.application.font.family
         }
     }
 

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -46,15 +45,12 @@ QList<router::RouteElement> NorvikAppState::kitRoutes()
     using router::RouteElement;
     QList<RouteElement> routes;
     const struct { const char *path; const char *view; } pages[] = {
-        {"/norvik_ui_ornekler", "pages/NorvikUiOrnekler.qml"},
-        {"/norvik-login", "pages/NorvikLoginScreen.qml"},
-        {"/norvik-signup", "pages/NorvikSignUpScreen.qml"},
+        {"/norvik_ui_ornekler", "pages/norvik_ui_ornekler/NorvikUiOrnekler.qml"},
+        {"/norvik-login", "pages/norvik_login/NorvikLoginScreen.qml"},
+        {"/norvik-signup", "pages/norvik_login/NorvikSignUpScreen.qml"},
     };
-    for (const auto &page : pages) {
-        // The kit's pages join once they exist in this build.
-        if (QFile::exists(QStringLiteral(":/qt/qml/Norvik/Ui/") + QLatin1String(page.view)))
-            routes.append(RouteElement::page(QLatin1String(page.path), kitView(page.view)));
-    }
+    for (const auto &page : pages)
+        routes.append(RouteElement::page(QLatin1String(page.path), kitView(page.view)));
     routes.append(RouteElement::page(QStringLiteral(":_(.*)"), unknownRouteView()));
     return routes;
 }
@@ -62,7 +58,12 @@ QList<router::RouteElement> NorvikAppState::kitRoutes()
 QList<router::RouteElement> NorvikAppState::routeList(const NorvikAppSettings &settings)
 {
     QList<router::RouteElement> routes = settings.routes;
-    routes.append(kitRoutes());
+    // A nested element without a path segment of its own: the kit's addresses stay as
+    // they are, inside the window layout.
+    if (settings.windowLayout.isEmpty())
+        routes.append(kitRoutes());
+    else
+        routes.append(router::RouteElement::nested(QString(), settings.windowLayout, kitRoutes()));
     return routes;
 }
 

@@ -23,7 +23,8 @@ public:
     explicit NorvikAppState(QObject *parent = nullptr);
     ~NorvikAppState() override;
 
-    // The application's routes, then the kit's, catch-all last.
+    // The application's routes, then the kit's (inside the window layout when the
+    // settings name one), catch-all last.
     [[nodiscard]] static QList<router::RouteElement> routeList(const NorvikAppSettings &settings);
     // The kit's own routes, in the order they follow the application's.
     [[nodiscard]] static QList<router::RouteElement> kitRoutes();

@@ -91,6 +91,31 @@ Item {
             tryCompare(toastItems(), "length", 0)
         }
 
+        // Objects below `item` that keep a list of toasts or bring it in step: the
+        // host's own list is the only one, a toast holds none.
+        function listKeepers(item) {
+            let found = []
+            const data = item.data ?? []
+            for (let i = 0; i < data.length; ++i) {
+                const o = data[i]
+                if (String(o).startsWith("QQmlListModel") || typeof o.sync === "function")
+                    found.push(String(o))
+                if (o.data !== undefined)
+                    found = found.concat(listKeepers(o))
+            }
+            return found
+        }
+
+        function test_oneListOfToasts() {
+            Toasts.show(Toasts.Info, "bir")
+            Toasts.show(Toasts.Error, "iki")
+            tryCompare(toastItems(), "length", 2)
+            for (const toast of toastItems())
+                compare(listKeepers(toast), [], "a toast keeps no list of its own")
+            const host = findChild(win.contentItem, "ToastHost")
+            compare(listKeepers(host).filter(s => s.startsWith("QQmlListModel")).length, 1)
+        }
+
         function test_closesByItself() {
             Toasts.show(Toasts.Success, "kendiliğinden")
             tryCompare(toastItems(), "length", 1)

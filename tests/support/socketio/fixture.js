@@ -19,6 +19,12 @@
 //   {"cmd":"stopPing"}                            the current sockets get no more pings
 //   {"cmd":"disconnect"}                          server-side disconnect of every socket
 //   {"cmd":"quit"}
+// A handshake with the header "x-fixture-early: N" gets, while the connection is being
+// accepted (from the server's connection middleware, so before its CONNECT answer), the
+// events "erken" 1 .. N and then "erken.soru" asking for an acknowledgement, whose
+// answer is reported as {"type":"ack","tag":"erken","args":[..]}.
+// Any other HTTPS request to /__fixture/oturum answers 200 and sets the cookie
+// "norvik_oturum" (a log-in's session cookie), reported as {"type":"cookie","value":..}.
 // An event that asks for an acknowledgement is answered with two values:
 //   {"alindi": <event name>}, "ikinci"
 // except events whose name starts with "sessiz." (never acknowledged).
@@ -48,15 +54,35 @@ const quiet = process.argv.includes('--quiet'); // the benchmark: no per-event r
 
 const report = (obj) => process.stdout.write(`${JSON.stringify(obj)}\n`);
 
-const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) });
+const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) }, (req, res) => {
+  if (req.url !== '/__fixture/oturum') {
+    res.writeHead(404).end();
+    return;
+  }
+  const value = require('node:crypto').randomBytes(12).toString('hex');
+  report({ type: 'cookie', value });
+  res.writeHead(200, {
+    'content-type': 'application/json',
+    'set-cookie': `norvik_oturum=${value}; Path=/; HttpOnly; Secure; SameSite=Strict`,
+  });
+  res.end('{"sonuc":true}');
+});
 const io = new Server(server, { transports: ['websocket'], pingInterval, pingTimeout });
 
 const TOTALS_EVENT = 'Norvik.sistem.cihaz.bağlandı.toplamlar';
 
-// A handshake with the header "x-fixture-refuse" is refused by a middleware (CONNECT_ERROR).
+// A handshake with the header "x-fixture-refuse" is refused by a middleware (CONNECT_ERROR),
+// with the message "Not authorized" for the value 1, else with the value URI-decoded.
 io.use((socket, next) => {
-  if (socket.handshake.headers['x-fixture-refuse']) next(new Error('Not authorized'));
-  else next();
+  const refuse = socket.handshake.headers['x-fixture-refuse'];
+  if (refuse) {
+    next(new Error(refuse === '1' ? 'Not authorized' : decodeURIComponent(refuse)));
+    return;
+  }
+  const early = Number(socket.handshake.headers['x-fixture-early'] || 0);
+  for (let i = 1; i <= early; i++) socket.emit('erken', i);
+  if (early > 0) socket.emit('erken.soru', 'soru', (...reply) => report({ type: 'ack', tag: 'erken', args: reply }));
+  next();
 });
 
 io.on('connection', (socket) => {

@@ -2,8 +2,9 @@ import QtQuick
 import Norvik.Ui
 import Norvik.Router
 
-// A route button of the side menus and the user cards: an emoji on a white background
-// while the current address starts with `onek`, on none otherwise, corner radius 5.
+// A route button of the side menus, the user cards and the section strips: its text on
+// `vurguRengi` (white) while the current address starts with `onek`, on none otherwise,
+// corner radius `yaricap` (5).
 // Pressing it opens `hedef`; without a `hedef` it has no action and is a label.
 // `erisimAdi` is what screen readers say: for an emoji alone, what the button does.
 NorvikButton {
@@ -13,13 +14,15 @@ NorvikButton {
     property string hedef
     property int boyut: 14
     property real icBosluk: 0
+    property color vurguRengi: "white"
+    property real yaricap: 5
     property string erisimAdi: text
 
     readonly property bool vurgulu: Router.currentPath.startsWith(onek)
 
     objectName: "RotaButonu:" + text
-    theme: NorvikThemes.buttonTheme({ backgroundColor: vurgulu ? "white" : "transparent",
-                                       radius: 5, fontSize: boyut, padding: icBosluk })
+    theme: NorvikThemes.buttonTheme({ backgroundColor: vurgulu ? vurguRengi : "transparent",
+                                       radius: yaricap, fontSize: boyut, padding: icBosluk })
     Accessible.name: erisimAdi
 
     function git(): void { Router.go(hedef) }

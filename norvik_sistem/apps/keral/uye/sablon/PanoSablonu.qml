@@ -13,6 +13,11 @@ import Norvik.Sistem
 //   enGenis         the column never grows wider than this.
 //   anaSayfaBicimi  the member home's header: the logo at the left, turning and
 //                   swinging in size while the page is shown, the texts beside it.
+//   durumlar        the status lines (all five of the template by default, the first
+//                   only with tekDurum).
+//   ayrintiButonu   the header's details button under the status lines.
+//   bolumBasligi    the heading under the header ("Öneriler").
+//   oneriKarti      the card of suggestions under the heading.
 //
 // The frame gives the page its width and scrolls it; the page reports its content
 // height as implicitHeight.
@@ -25,7 +30,11 @@ Item {
     property real enGenis: 1200
     property bool anaSayfaBicimi: false
 
-    readonly property var durumlar: {
+    property bool ayrintiButonu: true
+    property string bolumBasligi: "Öneriler"
+    property bool oneriKarti: true
+
+    property var durumlar: {
         const hepsi = ["🟢 Her şey normal görünüyor",
                        "🟢 Tüm sistemler şu an stabil",
                        "🟡 Departmanınızda ilgilenmeniz gereken konular var",
@@ -72,6 +81,7 @@ Item {
         Item { width: 1; height: 10 }
         NorvikButton {
             objectName: "baslikAyrintilar"
+            visible: root.ayrintiButonu
             theme: root.ustAyrintiTemasi
             text: "Ayrıntılar"
             onPressed: {} // enabled on purpose; it has no destination yet
@@ -184,11 +194,12 @@ Item {
         NorvikButton {
             objectName: "onerilerBasligi"
             theme: NorvikThemes.buttonTheme({ fontSize: 18 })
-            text: "Öneriler"
+            text: root.bolumBasligi
         }
 
         NorvikCard {
             objectName: "oneriKarti"
+            visible: root.oneriKarti
             width: sutun.width
             theme: NorvikThemes.cardTheme({ shadowBlur: 0 })
 

@@ -27,7 +27,8 @@ BaseSolMenu {
         property string isaret
         property string yazi
         property color renk
-        theme: NorvikThemes.buttonTheme({ backgroundColor: renk, fontSize: 11, radius: 4, padding: 3 })
+        // Only the size and the colour: the shape is the button's own (radius 15).
+        theme: NorvikThemes.buttonTheme({ backgroundColor: renk, fontSize: 11 })
         Row {
             spacing: 1
             Text { text: simge; font.family: "Material Icons"; font.pixelSize: 13; color: "white"
@@ -66,12 +67,15 @@ BaseSolMenu {
                     anchors.top: parent.top
                     anchors.topMargin: 4
                     imageUrl: menu.menuState.keralService.profilResmiAdresi
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Profil resmi"
                     theme: NorvikThemes.ovalResimTheme({ radius: 36, borderColor: menu.mavi, borderWidth: 7 })
                 }
                 RotaButonu {
                     anchors.left: parent.left
                     anchors.top: parent.top
                     text: "👑"
+                    Accessible.name: "Yönetim"
                     onek: "/keral/admin"
                     hedef: "/keral/admin/ana-sayfa"
                 }
@@ -107,9 +111,9 @@ BaseSolMenu {
                     x: Math.max(0, (parent.parent.width - width) / 2)
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
-                    RotaButonu { text: "👬"; onek: "/keral/uye/kullanici/arkadaslar"; hedef: onek }
-                    RotaButonu { text: "💬"; onek: "/keral/uye/kullanici/mesajlar"; hedef: onek }
-                    RotaButonu { text: "🔔"; onek: "/keral/uye/kullanici/bildirimler"; hedef: onek }
+                    RotaButonu { text: "👬"; onek: "/keral/uye/kullanici/arkadaslar"; hedef: onek; Accessible.name: "Arkadaşlar" }
+                    RotaButonu { text: "💬"; onek: "/keral/uye/kullanici/mesajlar"; hedef: onek; Accessible.name: "Mesajlar" }
+                    RotaButonu { text: "🔔"; onek: "/keral/uye/kullanici/bildirimler"; hedef: onek; Accessible.name: "Bildirimler" }
                 }
             }
 
@@ -128,17 +132,23 @@ BaseSolMenu {
                         simge: "\ue63e"
                         isaret: NorvikCoreService.internetBagli ? "\ue5ca" : "\ue5cd"
                         renk: NorvikCoreService.internetBagli ? menu.yesil : menu.kirmizi
+                        Accessible.name: NorvikCoreService.internetBagli ? "İnternet bağlı" : "İnternet bağlı değil"
                     }
                     Cip {
                         objectName: "Cip2"
                         simge: "\uea0b"
                         isaret: NorvikCoreService.wsBagli ? "\ue5ca" : "\ue5cd"
                         renk: NorvikCoreService.wsBagli ? menu.yesil : menu.kirmizi
+                        Accessible.name: NorvikCoreService.wsBagli ? "Sunucu bağlantısı var" : "Sunucu bağlantısı yok"
                     }
-                    Cip { objectName: "Cip3"; simge: "\uef5b"; yazi: " (" + menu.sayi("desktop") + ")"; renk: menu.mavi }
-                    Cip { objectName: "Cip4"; simge: "\ue32c"; yazi: " (" + menu.sayi("mobile") + ")"; renk: menu.mavi }
-                    Cip { objectName: "Cip5"; simge: "\ue322"; yazi: " (0)"; renk: menu.mavi }
-                    Cip { objectName: "Cip6"; simge: "\uf049"; yazi: " (0)"; renk: menu.mavi }
+                    Cip { objectName: "Cip3"; simge: "\uef5b"; yazi: " (" + menu.sayi("desktop") + ")"; renk: menu.mavi
+                          Accessible.name: "Bağlı masaüstü cihazlar" + yazi }
+                    Cip { objectName: "Cip4"; simge: "\ue32c"; yazi: " (" + menu.sayi("mobile") + ")"; renk: menu.mavi
+                          Accessible.name: "Bağlı mobil cihazlar" + yazi }
+                    Cip { objectName: "Cip5"; simge: "\ue322"; yazi: " (0)"; renk: menu.mavi
+                          Accessible.name: "Bağlı gömülü cihazlar" + yazi }
+                    Cip { objectName: "Cip6"; simge: "\uf049"; yazi: " (0)"; renk: menu.mavi
+                          Accessible.name: "Bağlı makineler" + yazi }
                 }
             }
 
@@ -176,11 +186,13 @@ BaseSolMenu {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: "🎧"; onek: "/keral/uye/iletisim"; hedef: onek; boyut: 16
+                Accessible.name: "İletişim"
             }
             RotaButonu {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: "⚙️"; onek: "/keral/uye/ayarlar"; hedef: "/keral/uye/ayarlar/ana-sayfa"; boyut: 16
+                Accessible.name: "Ayarlar"
             }
         }
     }

@@ -1,4 +1,9 @@
 import QtQuick
 import Norvik.Sistem
 
-BosSayfa { sinifAdi: "StoklarAnaSayfa" }
+PanoSablonu {
+    objectName: "StoklarAnaSayfa"
+    resim: "qrc:/assets/keral/stoklar.png"
+    baslik: "Stoklar"
+    enGenis: 760
+}

@@ -1,0 +1,193 @@
+// The accessibility tree of the window, page by page, as assistive technology reads it:
+// every control has a name, a label made of a NorvikButton without an action is text
+// and not a button, and each page offers the controls a person would look for.
+#include "norvik_core_service.h"
+#include "route_shell.h"
+#include "router.h"
+#include "uygulama.h"
+
+#include <QAccessible>
+#include <QTest>
+
+using norvik::router::Router;
+using namespace route_shell;
+
+namespace {
+
+struct Node
+{
+    QAccessible::Role role;
+    QString name;
+    QObject *object;
+    bool password;
+};
+
+// The shown nodes below `iface`, depth first.
+void collect(QAccessibleInterface *iface, QList<Node> &out)
+{
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        out.append({child->role(), child->text(QAccessible::Name), child->object(), bool(child->state().passwordEdit)});
+        collect(child, out);
+    }
+}
+
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ComboBox:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::Graphic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(const Node &n)
+{
+    return QStringLiteral("%1 '%2' (%3)")
+        .arg(int(n.role))
+        .arg(n.name, n.object ? QString::fromLatin1(n.object->metaObject()->className()) : QStringLiteral("-"));
+}
+
+using Expected = QList<QPair<int, QString>>;
+
+} // namespace
+
+class TstAccessibility : public QObject
+{
+    Q_OBJECT
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    QList<Node> nodes() const
+    {
+        QList<Node> out;
+        QAccessibleInterface *root = QAccessible::queryAccessibleInterface(m_window);
+        if (root)
+            collect(root, out);
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QAccessible::setActive(true);
+        m_window = mount(m_engine, norvik::sistem::uygulamaAyarlari().appSettings);
+        QVERIFY(m_window);
+        m_window->resize(1200, 760);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void pages_data()
+    {
+        using A = QAccessible;
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<Expected>("expected"); // (role, name) pairs that must be there
+        QTest::addColumn<QStringList>("labels"); // texts that must be read as text only
+
+        const Expected titleBar{{A::TitleBar, "🔎 Norvik Sistem"}, {A::Button, "Küçült"}, {A::Button, "Büyüt"},
+                                {A::Button, "Kapat"}, {A::MenuItem, "Kişi"}, {A::MenuItem, "Üye"},
+                                {A::MenuItem, "Üye Stoklar"}};
+        const Expected sideMenu{{A::Button, "Yönetim"}, {A::Button, "Çıkış"}, {A::Button, "Arkadaşlar"},
+                                {A::Button, "Mesajlar"}, {A::Button, "Bildirimler"}, {A::Button, "İletişim"},
+                                {A::Button, "Ayarlar"}, {A::Graphic, "Profil resmi"},
+                                {A::StaticText, "İnternet bağlı değil"}, {A::StaticText, "Sunucu bağlantısı yok"},
+                                {A::StaticText, "Bağlı masaüstü cihazlar (0)"}, {A::StaticText, "Bağlı mobil cihazlar (0)"},
+                                {A::StaticText, "Bağlı gömülü cihazlar (0)"}, {A::StaticText, "Bağlı makineler (0)"},
+                                {A::MenuItem, "Ana pencere"}, {A::MenuItem, "Stoklar"}, {A::MenuItem, "Pdks"},
+                                {A::MenuItem, "Projeler"}};
+        const QStringList statusLines{"🟢 Her şey normal görünüyor", "🟢 Tüm sistemler şu an stabil",
+                                      "🟡 Departmanınızda ilgilenmeniz gereken konular var",
+                                      "🔵 Cnc tezgahları belirttiğiniz koşullarda stabil çalışıyor",
+                                      "🔴 Azalan Stoklarınızı Kontrol Ediniz", "Öneriler", "💡 Birinci Oneri"};
+
+        QTest::newRow("log-in") << "/keral/kisi/ana-sayfa"
+                                << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
+                                                       {A::Button, "🚪 Giriş Yap"}, {A::Graphic, "Norvik"}}
+                                << QStringList{};
+        QTest::newRow("member home") << "/keral/uye/ana-sayfa"
+                                     << titleBar + sideMenu + Expected{{A::Button, "Ayrıntılar"}}
+                                     << statusLines + QStringList{"Sizin için çalışıyoruz"};
+        QTest::newRow("contact") << "/keral/uye/iletisim" << sideMenu + Expected{{A::Button, "Ayrıntılar"}}
+                                 << statusLines + QStringList{"İletişim"};
+        QTest::newRow("friends") << "/keral/uye/kullanici/arkadaslar" << sideMenu << QStringList{"Arkadaşlar"};
+        QTest::newRow("stocks home") << "/keral/uye/stoklar/ana-sayfa"
+                                     << sideMenu + Expected{{A::Button, "🏠 Ana Sayfa"}, {A::Button, "🧬 Stok Listesi"},
+                                                            {A::Button, "Ayrıntılar"}}
+                                     << statusLines + QStringList{"Stoklar"};
+        QTest::newRow("stock list") << "/keral/uye/stoklar/liste"
+                                    << sideMenu + Expected{{A::Button, "🏠 Ana Sayfa"}, {A::Button, "🧬 Stok Listesi"}}
+                                    << QStringList{"Stok Listesi", "🔴 5 Adet Azalan Stoğuuz Mevcuttur"};
+        QTest::newRow("kit log-in")
+            << "/norvik-login"
+            << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
+                                   {A::Button, "🔓 Giriş Yap"}, {A::Button, "Aramıza Katılmaya Ne Dersin?"},
+                                   {A::Button, "Kiosk Paneli Olarak Ayarla"}, {A::Graphic, "Norvik"},
+                                   {A::StaticText, "Norvik Hesabınıza Giriş Yapmak İçin Bilgilerinizi Giriniz"}}
+            << QStringList{};
+        QTest::newRow("kit sign-up")
+            << "/norvik-signup"
+            << titleBar + Expected{{A::EditableText, "İsmi"}, {A::EditableText, "Soy İsmi"},
+                                   {A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "E-Posta"},
+                                   {A::EditableText, "Parola"}, {A::EditableText, "Parola Tekrar"},
+                                   {A::CheckBox, "Lütfen Anlaşmayı Onaylayın"}, {A::Button, "📸 Resim Seç"},
+                                   {A::Button, "📨 Gönder"}, {A::Button, "👈 Giriş Yap"},
+                                   {A::Graphic, "Profil resmi yok"}}
+            << QStringList{};
+        QTest::newRow("kit samples") << "/norvik_ui_ornekler" << titleBar + Expected{{A::Button, "ZunoButton.1"}}
+                                     << QStringList{};
+        QTest::newRow("unknown") << "/nowhere" << titleBar + Expected{{A::StaticText, "Sayfaya Ulaşılamadı"}}
+                                 << QStringList{};
+    }
+    void pages()
+    {
+        QFETCH(QString, address);
+        QFETCH(Expected, expected);
+        QFETCH(QStringList, labels);
+        Router::instance()->go(address);
+        QTRY_VERIFY(!nodes().isEmpty());
+        const QList<Node> all = nodes();
+
+        for (const Node &n : all) {
+            // Every control has a name.
+            if (isControl(n.role))
+                QVERIFY2(!n.name.trimmed().isEmpty(), qPrintable(QStringLiteral("nameless: ") + describe(n)));
+            // A box that hides what is typed is announced as a password box.
+            if (n.object && n.object->property("echoMode").toInt() == 2)
+                QVERIFY2(n.password, qPrintable(describe(n)));
+            // A NorvikButton is a button only with an action.
+            if (n.object && n.object->property("etkin").isValid()) {
+                const bool live = n.object->property("etkin").toBool();
+                QVERIFY2((n.role == QAccessible::Button) == live, qPrintable(describe(n)));
+            }
+        }
+        for (const auto &[role, name] : expected) {
+            const bool found = std::any_of(all.begin(), all.end(),
+                                           [&](const Node &n) { return n.role == role && n.name == name; });
+            QVERIFY2(found, qPrintable(QStringLiteral("missing %1 '%2'").arg(role).arg(name)));
+        }
+        for (const QString &label : labels) {
+            const bool asText = std::any_of(all.begin(), all.end(), [&](const Node &n) {
+                return n.role == QAccessible::StaticText && n.name == label;
+            });
+            QVERIFY2(asText, qPrintable(QStringLiteral("'%1' is not read as text").arg(label)));
+        }
+    }
+};
+
+QTEST_MAIN(TstAccessibility)
+#include "tst_accessibility.moc"
