@@ -18,7 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-node "$repo/dev_server/src/main.js" --port 0 --data "$work/data" >"$work/server.log" 2>&1 &
+# Forty generated members fill the administrator's users page.
+node "$repo/dev_server/src/main.js" --port 0 --data "$work/data" --seed-users 40 >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do
   grep -q "listening on" "$work/server.log" && break
@@ -40,4 +41,9 @@ shots=$repo/docs/screenshots
 # The sign-up page is longer than the window: a taller window shows the whole form.
 "$tool" /norvik-signup "$shots/kit-uye-ol.png" --server="$url" --height=1000
 "$tool" /keral/uye/stoklar/ana-sayfa "$shots/stoklar.png" --server="$url" --user=admin --password="$password"
-echo "wrote $shots/kit-uye-ol.png and $shots/stoklar.png"
+login=(--server="$url" --user=admin --password="$password")
+"$tool" /keral/admin/ana-sayfa "$shots/admin-ana-sayfa.png" "${login[@]}"
+"$tool" /keral/admin/kullanicilar "$shots/admin-kullanicilar.png" "${login[@]}"
+"$tool" /keral/admin/kullanicilar "$shots/admin-kullanici-ekle.png" "${login[@]}" --press=EkleDugmesi
+"$tool" /keral/uye/admin/sunucu-durumu "$shots/admin-sunucu-durumu.png" "${login[@]}"
+echo "wrote the screenshots in $shots"

@@ -140,6 +140,22 @@ class Depo {
 
   // A user and the optional picture are stored together or not at all.
   kullaniciOlustur(kullanici, resim = null) {
+    let id;
+    this.db.transaction(() => {
+      id = this._kullaniciEkle(kullanici, resim);
+    })();
+    return this.kullaniciKimlikle(id);
+  }
+
+  // Many users (and their pictures) in one transaction: a hundred thousand take seconds
+  // rather than minutes. Each item is { kullanici, resim } as for kullaniciOlustur.
+  topluKullaniciEkle(kayitlar) {
+    this.db.transaction(() => {
+      for (const { kullanici, resim } of kayitlar) this._kullaniciEkle(kullanici, resim);
+    })();
+  }
+
+  _kullaniciEkle(kullanici, resim) {
     const kayit = {
       eposta: null,
       telefon: null,
@@ -151,22 +167,26 @@ class Depo {
       uygulamalar: JSON.stringify(kullanici.uygulamalar),
       aktif: kullanici.aktif ? 1 : 0,
     };
-    this.db.transaction(() => {
-      this.s.kullaniciEkle.run(kayit);
-      if (resim) {
-        this.s.resimEkle.run({
-          kullaniciId: kayit.id,
-          resimKimlik: resim.resimKimlik,
-          mime: resim.mime,
-          veri: resim.veri,
-          yukleyen: resim.yukleyen ?? null,
-          cihazKimlik: resim.cihazKimlik ?? null,
-          asilAd: resim.asilAd ?? null,
-          olusturma: kayit.olusturma,
-        });
-      }
-    })();
-    return this.kullaniciKimlikle(kayit.id);
+    this.s.kullaniciEkle.run(kayit);
+    if (resim) {
+      this.s.resimEkle.run({
+        kullaniciId: kayit.id,
+        resimKimlik: resim.resimKimlik,
+        mime: resim.mime,
+        veri: resim.veri,
+        yukleyen: resim.yukleyen ?? null,
+        cihazKimlik: resim.cihazKimlik ?? null,
+        asilAd: resim.asilAd ?? null,
+        olusturma: kayit.olusturma,
+      });
+    }
+    return kayit.id;
+  }
+
+  // How many users have a name starting with this prefix.
+  uretilenSayisi(onEk) {
+    return this.db.prepare("SELECT COUNT(*) AS n FROM kullanicilar WHERE kullanici_adi LIKE ? ESCAPE '\\'")
+      .get(`${onEk.replace(/[\\%_]/g, '\\$&')}%`).n;
   }
 
   kullaniciAdla(ad) {

@@ -55,6 +55,30 @@ function parcaBasliklari(govde, sinirMetni) {
   return sonuc;
 }
 
+// What the request log tells of a multipart body: its parts in order, the keys of
+// "req_body" in order with those left null, and the picture part's headers. No value
+// typed by a person is written (passwords among them), except the picture's field name
+// in "profilResmi" and the list "uygulamalar".
+function govdeOzeti(req, nesne) {
+  const anahtarlar = Object.keys(nesne);
+  return {
+    yol: req.path,
+    parcalar: [
+      'req_body',
+      ...(req.files ?? []).map((d) => {
+        const b = req.parcaBasliklari?.get(d.fieldname) ?? {};
+        const ek = {};
+        for (const ad of ['realpath', 'mime', 'kullanici', 'cihazid']) if (ad in b) ek[ad] = b[ad];
+        return { ad: d.fieldname, dosyaAdi: d.originalname, tur: d.mimetype, boyut: d.size, basliklar: ek };
+      }),
+    ],
+    anahtarlar,
+    bos: anahtarlar.filter((a) => nesne[a] === null),
+    profilResmi: nesne.profilResmi ?? null,
+    uygulamalar: nesne.uygulamalar ?? null,
+  };
+}
+
 // Ends the exchange after the error answer instead of reading the rest of the
 // body: what was refused is not read.
 function kalaniOkuma(res) {
@@ -115,7 +139,7 @@ function reqBodyNesnesi(metin) {
   return nesne;
 }
 
-function govdeOkuyucu({ enBuyukDosya }) {
+function govdeOkuyucu({ enBuyukDosya, govdeGunlugu = null }) {
   const yukleme = multer({
     storage: multer.memoryStorage(),
     limits: { fileSize: enBuyukDosya, files: 2, fields: 16, fieldSize: 256 * 1024, parts: 20, fieldNameSize: 200 },
@@ -146,9 +170,13 @@ function govdeOkuyucu({ enBuyukDosya }) {
   // that read nothing of their body: a missing or malformed one gives null.
   return async function istekGovdesi(req, res, { dosyaAlir = true, gerekli = true } = {}) {
     req.dosyalar = [];
+    const gunluge = (nesne) => {
+      if (govdeGunlugu) govdeGunlugu(govdeOzeti(req, nesne));
+      return nesne;
+    };
     try {
       if (multipartMi(req)) {
-        if (!dosyaAlir) return reqBodyNesnesi((await dosyasizFormOku(req, res)).req_body);
+        if (!dosyaAlir) return gunluge(reqBodyNesnesi((await dosyasizFormOku(req, res)).req_body));
         try {
           await multipartOku(req, res);
         } catch (hata) {
@@ -159,7 +187,7 @@ function govdeOkuyucu({ enBuyukDosya }) {
           throw new HataYaniti(400, 'Geçersiz İstek', 'Çok parçalı form okunamadı.');
         }
         req.dosyalar = req.files ?? [];
-        return reqBodyNesnesi(req.body?.req_body);
+        return gunluge(reqBodyNesnesi(req.body?.req_body));
       }
       if (/^application\/json\b/i.test(req.headers['content-type'] ?? '')) {
         await new Promise((coz, reddet) => json(req, res, (hata) => (hata ? reddet(hata) : coz()))).catch(() => {

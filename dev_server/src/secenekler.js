@@ -24,6 +24,17 @@ const TANIMLAR = {
   },
   'max-upload-mb': { env: 'NORVIK_MAX_UPLOAD_MB', varsayilan: '5', aciklama: 'largest accepted picture, in MB' },
   'demo-users': { env: 'NORVIK_DEMO_USERS', varsayilan: '0', aciklama: 'seed three demo members (1/0)', bayrak: true },
+  'log-requests': {
+    env: 'NORVIK_LOG_REQUESTS',
+    varsayilan: '0',
+    aciklama: 'print each request and a summary of each form (no typed values) (1/0)',
+    bayrak: true,
+  },
+  'seed-users': {
+    env: 'NORVIK_SEED_USERS',
+    varsayilan: '0',
+    aciklama: 'fill the store up to N generated members, some with pictures (0..1000000)',
+  },
 };
 
 function kullanim() {
@@ -59,6 +70,10 @@ function secenekleriOku(argv, env) {
     throw new SecenekHatasi('--public-url must be an http(s) address');
   }
   if (!ham.host) throw new SecenekHatasi('--host must not be empty');
+  const uretilecek = Number(ham['seed-users']);
+  if (!/^\d+$/.test(ham['seed-users']) || uretilecek > 1_000_000) {
+    throw new SecenekHatasi(`--seed-users must be 0..1000000, not "${ham['seed-users']}"`);
+  }
   return {
     port,
     host: ham.host,
@@ -69,6 +84,8 @@ function secenekleriOku(argv, env) {
     genelAdres: ham['public-url'] || null,
     enBuyukResimMb,
     demoUyeler: ['1', 'true', 'yes'].includes(String(ham['demo-users']).toLowerCase()),
+    uretilecekUye: uretilecek,
+    istekGunlugu: ['1', 'true', 'yes'].includes(String(ham['log-requests']).toLowerCase()),
   };
 }
 

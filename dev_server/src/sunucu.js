@@ -18,6 +18,7 @@ const { yuklemeyiHazirla, boyutCoz, boyutlandir, varsayilanAvatar } = require('.
 const { guncellemeBilgisi, surumDosyasi } = require('./surum');
 const { soketleriBagla } = require('./soket');
 const { GirisFreni } = require('./giris-freni');
+const { kullanicilariUret } = require('./uretilen-kullanicilar');
 const { sinirlariBirlestir } = require('./sinirlar');
 const { CEREZ, oturumJetonu: basliktakiJeton } = require('./oturum-cerezi');
 
@@ -103,6 +104,8 @@ function sunucuOlustur(secenekler) {
     genelAdres = null,
     enBuyukResimMb = 5,
     demoUyeler = false,
+    uretilecekUye = 0,
+    istekGunlugu = false,
     yaz = (satir) => process.stdout.write(`${satir}\n`),
     hataYaz = (satir) => process.stderr.write(`${satir}\n`),
     girisFreni = {},
@@ -115,7 +118,10 @@ function sunucuOlustur(secenekler) {
   const tls = { cert: fs.readFileSync(sertifika), key: fs.readFileSync(anahtar) };
   const depo = new Depo(veriKlasoru);
   const fren = new GirisFreni(girisFreni);
-  const istekGovdesi = govdeOkuyucu({ enBuyukDosya: Math.round(enBuyukResimMb * 1024 * 1024) });
+  const istekGovdesi = govdeOkuyucu({
+    enBuyukDosya: Math.round(enBuyukResimMb * 1024 * 1024),
+    govdeGunlugu: istekGunlugu ? (ozet) => yaz(`govde ${JSON.stringify(ozet)}`) : null,
+  });
   // Requests that take no file and read nothing of their body still refuse a file part.
   const dosyasizGovde = (req, res) => istekGovdesi(req, res, { dosyaAlir: false, gerekli: false });
   const gunluk = { info: yaz, error: hataYaz };
@@ -124,6 +130,13 @@ function sunucuOlustur(secenekler) {
   app.disable('x-powered-by');
   app.set('etag', false);
   app.set('query parser', 'simple');
+  // One line per request as it arrives, for tests that count what a client sends.
+  if (istekGunlugu) {
+    app.use((req, res, next) => {
+      yaz(`istek ${req.method} ${req.path}`);
+      next();
+    });
+  }
   app.use((req, res, next) => {
     res.set('X-Content-Type-Options', 'nosniff');
     res.set('Cache-Control', 'no-store');
@@ -334,6 +347,7 @@ function sunucuOlustur(secenekler) {
   async function hazirla() {
     await yoneticiyiHazirla(depo, veriKlasoru, yaz);
     if (demoUyeler) await demoUyeleriHazirla(depo, veriKlasoru, yaz);
+    if (uretilecekUye > 0) await kullanicilariUret(depo, uretilecekUye, yaz);
   }
 
   const dinlemeyeBasla = (sunucu, p, h) =>

@@ -56,8 +56,10 @@ QHttpMultiPart *makeForm(const NorvikFormData &fd, const QByteArray &reqBody)
         part.setRawHeader("Content-Disposition",
                           "form-data; name=" + quoted(file.field) + "; filename=" + quoted(file.fileName));
         part.setRawHeader("Content-Type", file.contentType);
+        // Qt drops a part header whose value is empty; a lone space reads as the
+        // empty value at the other end (the space around a value is not part of it).
         for (const auto &[name, value] : file.headers)
-            part.setRawHeader(name, value);
+            part.setRawHeader(name, value.isEmpty() ? QByteArrayLiteral(" ") : value);
         part.setBody(file.content);
         form->append(part);
     }

@@ -108,8 +108,10 @@ void NorvikCoreService::setSocket(socketio::Client *socket)
     socketSlot() = socket;
 }
 
-QCoro::Task<> NorvikCoreService::bildirimleriKur()
+QCoro::Task<> NorvikCoreService::bildirimleriKur(NorvikNotificationSettings ayarlar)
 {
+    // No part of this system shows a notification: nothing to register the handler with.
+    Q_UNUSED(ayarlar);
     co_return;
 }
 

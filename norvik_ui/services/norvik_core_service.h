@@ -1,12 +1,21 @@
 #pragma once
 
 #include "norvik_core_state.h"
+#include "norvik_dialog_sonucu.h"
+#include "norvik_notification_settings.h"
 #include "norvik_service_settings.h"
+#include "zuno_dialog_ayarlari.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
+
+class QQmlComponent;
+class QQuickItem;
 
 namespace norvik::socketio {
 class Client;
@@ -44,13 +53,36 @@ public:
     static QCoro::Task<nlohmann::ordered_json> getDeviceInfo();
     static QCoro::Task<nlohmann::ordered_json> ioEmit(nlohmann::ordered_json map);
 
-    // Start-up hooks that this system leaves empty.
-    static QCoro::Task<> bildirimleriKur();
+    // Shows `icerik` (made inside the dialog, gone with it) in a modal dialog over the
+    // window of `context`, `ayarlar.ekIcerikler` below it, and completes with the value
+    // the dialog is closed with, or none when it is dismissed (a press outside, Escape).
+    // The dialog opens at once; T is the type of the closing value.
+    template<typename T = QVariant>
+    static QCoro::Task<std::optional<T>> dialogGoster(QQuickItem *context, QQmlComponent *icerik,
+                                                      ZunoDialogAyarlari ayarlar = {});
+    // The same, returning the pending result itself (what QML receives).
+    static NorvikDialogSonucu *dialogAc(QQuickItem *context, QQmlComponent *icerik, const ZunoDialogAyarlari &ayarlar);
+
+    // Start-up hooks that this system leaves empty: the notification set-up (the default
+    // settings, whose handler ignores a response) and the start intent.
+    static QCoro::Task<> bildirimleriKur(NorvikNotificationSettings ayarlar = {});
     static QCoro::Task<> onInitialIntent();
 
     // Used by the start-up steps only.
     static void setSocket(socketio::Client *socket);
     static void setServiceSettings(NorvikServiceSettings settings);
 };
+
+template<typename T>
+QCoro::Task<std::optional<T>> NorvikCoreService::dialogGoster(QQuickItem *context, QQmlComponent *icerik,
+                                                              ZunoDialogAyarlari ayarlar)
+{
+    QPointer<NorvikDialogSonucu> sonuc = dialogAc(context, icerik, ayarlar);
+    const std::optional<QVariant> deger = co_await sonuc->bekle();
+    if constexpr (std::is_same_v<T, QVariant>)
+        co_return deger;
+    else
+        co_return deger && deger->template canConvert<T>() ? std::optional<T>(deger->template value<T>()) : std::nullopt;
+}
 
 } // namespace norvik

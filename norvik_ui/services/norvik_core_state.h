@@ -1,10 +1,13 @@
 #pragma once
 
+#include "norvik_dialog_sonucu.h"
 #include "tema_modu.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <qqmlregistration.h>
 
@@ -32,6 +35,11 @@ public:
     [[nodiscard]] bool internetBagli() const { return m_internetBagli; }
     [[nodiscard]] Parlaklik parlaklik() const { return m_parlaklik; }
     [[nodiscard]] TemaModu temaModu() const { return TemaModu::SISTEM; }
+
+    // NorvikCoreService.dialogGoster(this, icerik[, { ekIcerikler: [...] }]) in QML: the
+    // dialog of NorvikCoreService::dialogGoster, returning its pending result.
+    Q_INVOKABLE norvik::NorvikDialogSonucu *dialogGoster(QQuickItem *context, QQmlComponent *icerik,
+                                                         const QVariant &ayarlar = {});
 
     void setWsBagli(bool value);
     void setInternetBagli(bool value);

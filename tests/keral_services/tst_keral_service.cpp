@@ -1,20 +1,17 @@
 // Log-in and log-out against the development server: outcome, toasts, the device
 // announcement the server stored, the last answer deciding, a failed log-out; the
 // super-administrator test and the profile picture address.
-#include "device_announcing_middleware.h"
+#include "dev_server.h"
 #include "keral_service.h"
 #include "kullanici_service.h"
 #include "norvik_core_service.h"
-#include "norvik_core_steps.h"
 #include "router.h"
 #include "routes.h"
+#include "server_connection.h"
 #include "service_registry.h"
 #include "shared_http_client.h"
 #include "toast_service.h"
-#include "trusted_authority.h"
 
-#include <QCoro/QCoroTask>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,17 +44,15 @@ class TstKeralService : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
-    QTemporaryDir m_data;
-    QProcess m_server;
-    QString m_url;
+    DevServer m_server;
     KeralService *m_service = nullptr;
 
     QString parola(const QString &user) const
     {
         if (user == QLatin1String("admin"))
-            return readLine(m_data.filePath(QStringLiteral("admin-password.txt")));
+            return m_server.adminPassword();
         // "name password" or "name: password" lines.
-        const QStringList lines = readLine(m_data.filePath(QStringLiteral("demo-passwords.txt"))).split('\n');
+        const QStringList lines = readLine(m_server.dataPath() + QStringLiteral("/demo-passwords.txt")).split('\n');
         for (const QString &line : lines) {
             const QStringList parts = line.split(QRegularExpression(QStringLiteral("[\\s:=]+")), Qt::SkipEmptyParts);
             if (parts.size() >= 2 && parts[0] == user)
@@ -70,16 +65,8 @@ class TstKeralService : public QObject
     QString storedUser() const
     {
         const QString deviceId = QSettings().value(QStringLiteral("device_id")).toString();
-        QProcess node;
-        node.setWorkingDirectory(QStringLiteral(NORVIK_SOURCE_DIR "/dev_server"));
-        node.start(QStringLiteral("node"),
-                   {QStringLiteral("-e"),
-                    QStringLiteral("const D=require('better-sqlite3');const db=new D(process.argv[1],{readonly:true});"
-                                   "const r=db.prepare('SELECT kullanici_kimlik k FROM cihazlar WHERE cihaz_kimlik=?')"
-                                   ".get(process.argv[2]);process.stdout.write(r?String(r.k ?? ''):'<none>')"),
-                    m_data.filePath(QStringLiteral("norvik.sqlite")), deviceId});
-        node.waitForFinished(10000);
-        return QString::fromUtf8(node.readAllStandardOutput());
+        return m_server.rows(QStringLiteral("SELECT kullanici_kimlik FROM cihazlar WHERE cihaz_kimlik = ?"), {deviceId})
+            .value(0, QStringLiteral("<none>"));
     }
 
     QStringList toastTitles(ToastService::Kind kind) const
@@ -106,41 +93,15 @@ class TstKeralService : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid() && m_data.isValid());
+        QVERIFY(m_home.isValid());
         qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_keral_service"));
-        QVERIFY(norvik::tls::installTrustedAuthority());
-
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral("node"),
-                       {QStringLiteral(NORVIK_SOURCE_DIR "/dev_server/src/main.js"), QStringLiteral("--port"),
-                        QStringLiteral("0"), QStringLiteral("--data"), m_data.path(), QStringLiteral("--demo-users"),
-                        QStringLiteral("--cert"), QStringLiteral(NORVIK_SOURCE_DIR "/.dev-certs/server.pem"),
-                        QStringLiteral("--key"), QStringLiteral(NORVIK_SOURCE_DIR "/.dev-certs/server.key")});
-        QVERIFY(m_server.waitForStarted());
-        const QRegularExpression listening(QStringLiteral("listening on (https://\\S+)"));
-        QString out;
-        QVERIFY(QTest::qWaitFor([&] {
-            out += QString::fromUtf8(m_server.readAllStandardOutput());
-            return listening.match(out).hasMatch();
-        }, 60000));
-        m_url = listening.match(out).captured(1);
-
-        norvik::NorvikServiceSettings settings;
-        settings.appSettings.uygulamaIsmi = QStringLiteral("Norvik Keral");
-        settings.norvikServerUrl = m_url;
-        settings.norvikWebSocketUrl = m_url;
-        settings.norvikServerIstekOnEk = QStringLiteral("/fapiv1/keral.");
-        settings.connectWebSocket = true;
-        settings.socketMiddleWare = norvik::deviceAnnouncingMiddleware;
-        NorvikCoreService::setServiceSettings(std::move(settings));
-        norvik::detail::httpIstemcisiKur();
-        QCoro::waitFor(norvik::detail::cerezDeposuKur());
-        QCoro::waitFor(norvik::detail::soketAc());
-        QTRY_VERIFY_WITH_TIMEOUT(NorvikCoreService::state()->wsBagli(), kWait);
+        const QString started = m_server.start({QStringLiteral("--demo-users")});
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QVERIFY(norvik::test::connectToServer(m_server.url()));
 
         norvik::router::RouterConfig config;
         config.routes = norvik::sistem::routes();
@@ -151,16 +112,8 @@ private Q_SLOTS:
         QVERIFY(m_service);
     }
 
-    void cleanupTestCase()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000)) {
-                m_server.kill();
-                m_server.waitForFinished(5000);
-            }
-        }
-    }
+    void cleanupTestCase() { m_server.stop(); }
+
 
     // One instance whoever asks, QML included (a page and the side menu must see the same
     // user), and KeralService brought its user service with built engines.
@@ -327,7 +280,7 @@ private Q_SLOTS:
     void profilResmiAdresi()
     {
         const QString tail = QStringLiteral(".profilResmi?boyut=128x?&t=0.8143431303498987");
-        const QString head = m_url + QStringLiteral("/fapiv1/keral.Norvik.sistem.kullanici.");
+        const QString head = m_server.url() + QStringLiteral("/fapiv1/keral.Norvik.sistem.kullanici.");
         QCOMPARE(KeralService::profilResmiAdresiOf(Json{{"_id", "0123456789abcdef01234567"}}),
                  head + QStringLiteral("0123456789abcdef01234567") + tail);
         QCOMPARE(KeralService::profilResmiAdresiOf(Json()), head + QStringLiteral("null") + tail);
@@ -343,7 +296,6 @@ private Q_SLOTS:
         const Json user = m_service->aktifKullanici();
         const QString path = norvik::router::Router::instance()->currentPath();
         m_server.kill(); // a sudden loss, not an orderly stop
-        QVERIFY(m_server.waitForFinished(10000));
 
         ToastService::instance()->show(ToastService::Info, QStringLiteral("önceki"));
         QSignalSpy toastsChanged(ToastService::instance(), &ToastService::toastsChanged);

@@ -36,7 +36,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid() && m_data.isValid());
-        const QString started = m_server.start(m_data.path());
+        const QString started = m_server.start({}, m_data.path());
         QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(http_test::setUpClient(m_server.url(), QStringLiteral("/fapiv1/keral."), m_home));
         norvik::NorvikCoreService::setSocket(http_test::idleSocket());

@@ -80,7 +80,9 @@ private Q_SLOTS:
         for (const auto &[text, address] : {std::pair{kListe, QStringLiteral("/keral/uye/stoklar/liste")},
                                             std::pair{kAnaSayfa, QStringLiteral("/keral/uye/stoklar/ana-sayfa")}}) {
             QQuickItem *b = button(text);
-            QVERIFY(b && b->property("etkin").toBool());
+            QVERIFY(b);
+            // A route button takes its action once made: a turn of the event loop later.
+            QTRY_VERIFY(b->property("etkin").toBool());
             QTRY_VERIFY(b->isVisible() && b->width() > 0);
             QTest::mouseClick(m_window, Qt::LeftButton, {}, b->mapToScene(QPointF(b->width() / 2, b->height() / 2)).toPoint());
             QTRY_COMPARE(Router::instance()->currentPath(), address);

@@ -1,10 +1,11 @@
 // Saves a picture of the program's window at an address, for the README:
 //   norvik-screenshot <address> <out.png> [--server=URL] [--user=NAME --password=TEXT]
-//                     [--height=PX]
+//                     [--height=PX] [--press=OBJECT-NAME]
 // It starts as the program does (init, then the window) with the program's own
 // settings, pointed at the given server; logs in when a user is given, goes to the
-// address, lets the page settle and saves the window as it is drawn, made taller when
-// a height is given (to show a long page whole).
+// address, lets the page settle, presses the named button if one is given (to show a
+// dialog it opens) and saves the window as it is drawn, made taller when a height is
+// given (to show a long page whole).
 #include "keral_service.h"
 #include "norvik_core_service.h"
 #include "router.h"
@@ -13,6 +14,7 @@
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -36,6 +38,18 @@ bool waitUntil(const std::function<bool()> &done, int ms)
     return done();
 }
 
+// The item of that name in the visual tree under `root` (pages' items are not all
+// QObject children of the window's content).
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 void settle(int ms)
 {
     waitUntil([] { return false; }, ms);
@@ -43,7 +57,7 @@ void settle(int ms)
 
 struct Options
 {
-    QString address, out, server, user, password;
+    QString address, out, server, user, password, press;
     int height = 0;
 };
 
@@ -77,6 +91,14 @@ QCoro::Task<int> run(Options o)
     }
     norvik::router::Router::instance()->go(o.address);
     settle(2000); // the entry animation, the pictures and the socket's first totals
+    if (!o.press.isEmpty()) {
+        QQuickItem *button = findItem(window->contentItem(), o.press);
+        if (!button || !QMetaObject::invokeMethod(button, "pressed")) {
+            std::fprintf(stderr, "norvik-screenshot: no button named %s\n", qPrintable(o.press));
+            co_return 1;
+        }
+        settle(1500); // a dialog's opening takes a second
+    }
     const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
     if (shot.isNull() || !shot.save(o.out)) {
         std::fprintf(stderr, "norvik-screenshot: cannot save %s\n", qPrintable(o.out));
@@ -103,6 +125,8 @@ int main(int argc, char **argv)
             o.user = a.section(QLatin1Char('='), 1);
         else if (a.startsWith(QLatin1String("--password=")))
             o.password = a.section(QLatin1Char('='), 1);
+        else if (a.startsWith(QLatin1String("--press=")))
+            o.press = a.section(QLatin1Char('='), 1);
         else if (a.startsWith(QLatin1String("--height=")))
             o.height = a.section(QLatin1Char('='), 1).toInt();
         else
@@ -110,7 +134,7 @@ int main(int argc, char **argv)
     }
     if (positional.size() != 2) {
         std::fprintf(stderr, "usage: norvik-screenshot <address> <out.png> [--server=URL] [--user=NAME "
-                             "--password=TEXT] [--height=PX]\n");
+                             "--password=TEXT] [--height=PX] [--press=OBJECT-NAME]\n");
         return 2;
     }
     o.address = positional.at(0);

@@ -30,13 +30,15 @@ Verdict otherFailure(const QString &description)
     return v;
 }
 
-Verdict judge(const HttpOutcome &outcome)
+Verdict judge(const HttpOutcome &outcome, bool decode)
 {
     using F = HttpOutcome::Failure;
     Verdict v;
     switch (outcome.failure) {
     case F::None: {
-        std::optional<Json> body = reply::parseBody(std::string_view(outcome.body.constData(), outcome.body.size()));
+        const std::string_view text(outcome.body.constData(), outcome.body.size());
+        std::optional<Json> body = decode ? reply::parseBody(text)
+                                   : reply::isJson(text) ? std::optional<Json>(Json()) : std::nullopt;
         if (!body) {
             v.kind = Verdict::Kind::ClientFailure;
             v.errors = {reply::describedError("the reply is not JSON")};

@@ -43,7 +43,8 @@ struct Verdict
     std::vector<reply::ErrorItem> errors; // for the two failures
 };
 
-[[nodiscard]] Verdict judge(const HttpOutcome &outcome);
+// With `decode` false a JSON reply is only checked, not decoded: `body` stays null.
+[[nodiscard]] Verdict judge(const HttpOutcome &outcome, bool decode = true);
 // A failure that is not the HTTP client's (no socket, a callback that failed...).
 [[nodiscard]] Verdict otherFailure(const QString &description);
 

@@ -92,10 +92,13 @@ QCoro::Task<> NorvikRequestEngine::start()
             break;
         }
 
-        server::Verdict verdict = server::judge(outcome);
+        server::Verdict verdict = server::judge(outcome, decodeResult);
         if (verdict.kind == server::Verdict::Kind::Success) {
             // The envelope is the owner's business here: any JSON reply is a response.
-            record->result = std::move(verdict.body);
+            if (decodeResult)
+                record->result = std::move(verdict.body);
+            else
+                record->body = outcome.body;
             try {
                 runAll(onResponse, *this, *record);
                 failure.reset();

@@ -27,6 +27,9 @@ using Json = nlohmann::ordered_json;
 struct NorvikRequestResponse
 {
     std::optional<Json> result;
+    // The reply body as it arrived, for an engine whose owner decodes it itself
+    // (decodeResult false); empty otherwise.
+    QByteArray body;
 };
 
 struct NorvikError
@@ -54,6 +57,10 @@ public:
 
     QString path;
     NorvikRequestBody data;
+    // False: the reply is still checked to be JSON, but it is not decoded into the
+    // record's `result`; onResponse callbacks read `body` and decode it themselves, so
+    // that a large list is never held as a tree of JSON values.
+    bool decodeResult = true;
     int retryCount = 2;
     std::chrono::milliseconds retryDelay{300};
     // Handed to every attempt; cancelling it ends the attempt in progress. A cancelled

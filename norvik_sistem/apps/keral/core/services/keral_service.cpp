@@ -164,12 +164,18 @@ bool KeralService::superYoneticiMi(const Json &kullanici)
 
 QString KeralService::profilResmiAdresiOf(const Json &kullanici)
 {
-    QString id = QStringLiteral("null");
+    std::optional<QString> id;
     if (kullanici.is_object()) {
         const auto it = kullanici.find("_id");
         if (it != kullanici.end() && !it->is_null())
             id = it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
     }
+    return profilResmiAdresiIcin(id);
+}
+
+QString KeralService::profilResmiAdresiIcin(const std::optional<QString> &kimlik)
+{
+    const QString id = kimlik.value_or(QStringLiteral("null"));
     const NorvikServiceSettings &settings = NorvikCoreService::serviceSettings();
     // The id travels in the path: escape what would end or split it.
     return settings.norvikServerUrl + settings.norvikServerIstekOnEk + QStringLiteral("Norvik.sistem.kullanici.")

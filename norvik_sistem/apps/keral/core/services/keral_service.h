@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace norvik::sistem {
 
 class KeralService : public QObject
@@ -46,6 +48,8 @@ public:
     [[nodiscard]] static bool superYoneticiMi(const Json &kullanici);
     // The profile picture address of the user with this record (its "_id"; "null" when absent).
     [[nodiscard]] static QString profilResmiAdresiOf(const Json &kullanici);
+    // The same for the text form of an "_id" ("null" when there is none).
+    [[nodiscard]] static QString profilResmiAdresiIcin(const std::optional<QString> &id);
     // For QML: the same two on a record QML holds (a user of the list, for example).
     Q_INVOKABLE bool superYoneticiMi(const QVariant &kullanici) const;
     Q_INVOKABLE QString profilResmiAdresiOf(const QVariant &kullanici) const;

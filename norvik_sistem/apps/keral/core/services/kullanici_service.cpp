@@ -49,18 +49,23 @@ void KullaniciService::onInit()
     if (m_listeIstek)
         return;
     m_listeIstek = buildEngine(QStringLiteral("/keral/admin/kullanicilar/liste"));
+    // The list is read from the reply's text into its compact form: a company's whole
+    // staff never becomes a tree of JSON values.
+    m_listeIstek->decodeResult = false;
     m_listeIstek->onResponse.append([this](Engine &, NorvikRequestResponse &response) {
-        if (!response.result || !response.result->is_array())
+        std::optional<KullaniciListesi> liste
+            = KullaniciListesi::oku(std::string_view(response.body.constData(), size_t(response.body.size())));
+        if (!liste)
             throw std::runtime_error("the user list is not a JSON array"); // fails the run
-        m_kullanicilar = *response.result;
-        emit kullanicilarChanged();
+        m_model.degistir([&] { m_kullanicilar = std::move(*liste); });
+        Q_EMIT kullanicilarChanged();
     });
 
     m_toplamlarIstek = buildEngine(QStringLiteral("/keral/admin/kullanicilar/toplamlar"));
     m_toplamlarIstek->onResponse.append([this](Engine &, NorvikRequestResponse &response) {
         // Taken whatever it holds; readers show 0 for whatever it lacks.
         m_toplamlar = response.result ? *response.result : Json();
-        emit toplamlarChanged();
+        Q_EMIT toplamlarChanged();
     });
 
     m_ekleIstek = buildEngine(QStringLiteral("/keral/admin/kullanicilar/ekle"));
@@ -84,11 +89,6 @@ void KullaniciService::toplamlariAl()
 QVariant KullaniciService::toplamlarVariant() const
 {
     return jsonToVariant(m_toplamlar);
-}
-
-QVariantList KullaniciService::kullanicilarVariant() const
-{
-    return jsonToVariant(m_kullanicilar).toList();
 }
 
 } // namespace norvik::sistem

@@ -2,6 +2,8 @@
 // The user service: the administrator area's three server requests and their latest
 // results.
 
+#include "kullanici_listesi.h"
+#include "kullanici_listesi_modeli.h"
 #include "norvik_request_manager.h"
 
 #include <QObject>
@@ -19,13 +21,17 @@ class KullaniciService : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariant toplamlar READ toplamlarVariant NOTIFY toplamlarChanged)
-    Q_PROPERTY(QVariantList kullanicilar READ kullanicilarVariant NOTIFY kullanicilarChanged)
+    // The list for views, row by row; QML never receives it as one list of records.
+    Q_PROPERTY(norvik::sistem::KullaniciListesiModeli *kullaniciModeli READ kullaniciModeli CONSTANT)
+    Q_PROPERTY(int kullaniciSayisi READ kullaniciSayisi NOTIFY kullanicilarChanged)
     Q_PROPERTY(norvik::request_manager::NorvikRequestEngine *listeIstek READ listeIstek CONSTANT)
     Q_PROPERTY(norvik::request_manager::NorvikRequestEngine *toplamlarIstek READ toplamlarIstek CONSTANT)
     Q_PROPERTY(norvik::request_manager::NorvikRequestEngine *ekleIstek READ ekleIstek CONSTANT)
 public:
     using Json = nlohmann::ordered_json;
     using Engine = request_manager::NorvikRequestEngine;
+    // The server's totals event (first argument: device kind to number connected).
+    static inline const QString kToplamlarOlayi = QStringLiteral("Norvik.sistem.cihaz.bağlandı.toplamlar");
 
     // The registry's instance (registering one on first use).
     static KullaniciService *instance();
@@ -39,9 +45,10 @@ public:
     Q_INVOKABLE void toplamlariAl();
 
     [[nodiscard]] const Json &toplamlar() const { return m_toplamlar; }
-    [[nodiscard]] const Json &kullanicilar() const { return m_kullanicilar; }
+    [[nodiscard]] const KullaniciListesi &kullanicilar() const { return m_kullanicilar; }
     [[nodiscard]] QVariant toplamlarVariant() const;
-    [[nodiscard]] QVariantList kullanicilarVariant() const;
+    [[nodiscard]] KullaniciListesiModeli *kullaniciModeli() { return &m_model; }
+    [[nodiscard]] int kullaniciSayisi() const { return int(m_kullanicilar.size()); }
 
     // Null until onInit() has run.
     [[nodiscard]] Engine *listeIstek() const { return m_listeIstek; }
@@ -63,7 +70,8 @@ private:
                             {"deaktif_kullanici", 0},
                             {"sistem_kullanici", 0},
                             {"soket_sayisi", 0}};
-    Json m_kullanicilar = Json::array();
+    KullaniciListesi m_kullanicilar;
+    KullaniciListesiModeli m_model{this};
     Engine *m_listeIstek = nullptr;
     Engine *m_toplamlarIstek = nullptr;
     Engine *m_ekleIstek = nullptr;

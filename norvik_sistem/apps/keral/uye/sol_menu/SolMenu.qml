@@ -21,18 +21,6 @@ BaseSolMenu {
         return n === undefined ? 0 : n
     }
 
-    // A button whose page is shown is white; pressing it opens its target.
-    component RotaButonu: NorvikButton {
-        property string onek
-        property string hedef
-        property int boyut: 14
-        readonly property bool vurgulu: Router.currentPath.startsWith(onek)
-        objectName: "RotaButonu:" + text
-        theme: NorvikThemes.buttonTheme({ backgroundColor: vurgulu ? "white" : "transparent",
-                                           radius: 5, fontSize: boyut })
-        onPressed: Router.go(hedef)
-    }
-
     // A status chip: an icon, then a second icon or a short text, white on its colour.
     component Cip: NorvikButton {
         property string simge

@@ -1,4 +1,5 @@
 import QtQuick
+import Norvik.Sistem
 import Norvik.Ui
 import Norvik.Router
 
@@ -17,13 +18,13 @@ Item {
     readonly property color sari: "#FFEA00"
 
     // Yellow while the address is at or below its target; pressing it goes there.
-    component BolumButonu: NorvikButton {
-        property string hedef
-        readonly property bool secili: Router.currentPath.startsWith(hedef)
+    component BolumButonu: RotaButonu {
         objectName: "BolumButonu:" + text
+        onek: hedef
+        boyut: 12
+        vurguRengi: root.sari
+        yaricap: 15
         anchors.verticalCenter: parent.verticalCenter
-        theme: NorvikThemes.buttonTheme({ fontSize: 12, backgroundColor: secili ? root.sari : "transparent" })
-        onPressed: Router.go(hedef)
     }
 
     Item {

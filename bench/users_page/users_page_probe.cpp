@@ -1,0 +1,171 @@
+// One measurement of the users page: starts the development server seeded with N users,
+// logs in as the administrator in the real shell, opens the users page and prints
+//   opened-ms <time from opening the page to the first frame showing user cards>
+//   frame-ms <pass> <cost of each frame while scrolling, in order>
+//   peak-mib <peak resident memory of this process>
+// Frames are rendered on this thread (basic render loop): a frame's cost runs from the
+// scroll step that asks for it to its buffer swap, so delegate creation, bindings,
+// layout, synchronisation and drawing all count.
+#include "dev_server.h"
+#include "keral_service.h"
+#include "norvik_core_service.h"
+#include "router.h"
+#include "routes.h"
+#include "server_connection.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+using norvik::NorvikCoreService;
+using norvik::router::Router;
+using norvik::sistem::KeralService;
+
+namespace {
+
+QQuickItem *find(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = find(child, name))
+            return found;
+    return nullptr;
+}
+
+bool shown(const QQuickItem *i)
+{
+    for (; i; i = i->parentItem())
+        if (!i->isVisible() || i->opacity() == 0)
+            return false;
+    return true;
+}
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// Scrolls `flick` through `steps` frames, the i-th frame at `position(i)`, and prints
+// the cost of each frame.
+void scroll(QQuickWindow *window, QQuickItem *flick, const char *pass, int steps,
+            const std::function<double(int)> &position)
+{
+    std::printf("frame-ms %s", pass);
+    QElapsedTimer clock;
+    int done = -1;
+    QEventLoop loop;
+    auto step = [&] {
+        if (++done == steps)
+            return loop.quit();
+        clock.start();
+        flick->setProperty("contentY", position(done));
+        window->update();
+    };
+    const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (done >= 0 && clock.isValid()) {
+            std::printf(" %.2f", double(clock.nsecsElapsed()) / 1e6);
+            clock.invalidate();
+        }
+        QTimer::singleShot(0, window, step);
+    });
+    QTimer::singleShot(0, window, step);
+    loop.exec();
+    QObject::disconnect(swapped);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("NorvikBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("users_page_probe"));
+    const int users = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+    const int frames = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 600;
+    const int wait = 600000;
+
+    DevServer server;
+    if (const QString failed = server.start({QStringLiteral("--seed-users"), QString::number(users - 1)}); !failed.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failed));
+        return 1;
+    }
+    if (!norvik::test::connectToServer(server.url())) {
+        std::fprintf(stderr, "no connection to the development server\n");
+        return 1;
+    }
+    auto &settings = NorvikCoreService::serviceSettings().appSettings;
+    settings.routes = norvik::sistem::routes();
+    settings.firstRouteUrl = QStringLiteral("/keral/kisi/ana-sayfa");
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/widgets/norvik_app/NorvikApp.qml")));
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+    NorvikCoreService::state()->setNavigatorWindow(window);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
+
+    KeralService *keral = KeralService::instance();
+    QSignalSpy loggedIn(keral, &KeralService::aktifKullaniciChanged);
+    keral->girisYap(QStringLiteral("admin"), server.adminPassword());
+    if (!loggedIn.wait(wait))
+        return 1;
+    // The administrator's home first, so the area's layout and menu are made already.
+    Router::instance()->go(QStringLiteral("/keral/admin/ana-sayfa"));
+    QTest::qWait(1500);
+
+    QElapsedTimer opening;
+    bool seen = false;
+    double openedMs = 0;
+    const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (seen)
+            return;
+        QQuickItem *grid = find(window->contentItem(), QStringLiteral("Izgara"));
+        if (grid && grid->property("count").toInt() > 0 && shown(grid)) {
+            openedMs = double(opening.nsecsElapsed()) / 1e6;
+            seen = true;
+        }
+    });
+    opening.start();
+    Router::instance()->go(QStringLiteral("/keral/admin/kullanicilar"));
+    if (!QTest::qWaitFor([&] { return seen; }, wait)) {
+        std::fprintf(stderr, "the users page showed no cards\n");
+        return 1;
+    }
+    QObject::disconnect(swapped);
+    std::printf("opened-ms %.1f\n", openedMs);
+    QTest::qWait(1200); // the cross-fade
+
+    QQuickItem *frame = find(window->contentItem(), QStringLiteral("contentFrame"));
+    QQuickItem *flick = frame ? frame->childItems().value(0) : nullptr;
+    if (!flick)
+        return 1;
+    const double bottom = flick->property("contentHeight").toDouble() - flick->height();
+    const double speed = argc > 3 ? QString::fromLocal8Bit(argv[3]).toDouble() : bottom / frames;
+    std::printf("rows-px %.0f\n", bottom);
+    scroll(window, flick, "top-to-bottom", frames, [&](int i) { return bottom * (i + 1) / frames; });
+    flick->setProperty("contentY", 0);
+    QTest::qWait(300);
+    scroll(window, flick, "same-speed", frames, [&](int i) { return std::min(bottom, speed * (i + 1)); });
+    std::printf("peak-mib %.1f\n", peakMiB());
+    std::fflush(stdout);
+    return 0;
+}

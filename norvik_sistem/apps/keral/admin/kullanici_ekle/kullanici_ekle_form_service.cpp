@@ -1,0 +1,118 @@
+#include "kullanici_ekle_form_service.h"
+
+#include "image_picker.h"
+#include "keral_service.h"
+#include "kullanici_service.h"
+#include "norvik_core_service.h"
+#include "object_id.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcKullaniciEkle, "norvik.kullanici_ekle")
+
+namespace norvik::sistem {
+
+KullaniciEkleFormService::KullaniciEkleFormService() = default;
+
+QString KullaniciEkleFormService::secilenResimAdresi() const
+{
+    return m_secilenResim.isEmpty() ? QString() : QUrl::fromLocalFile(m_secilenResim).toString();
+}
+
+QString KullaniciEkleFormService::deger(const QString &anahtar) const
+{
+    const auto it = m_formVerisi.find(anahtar.toStdString());
+    return it != m_formVerisi.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+void KullaniciEkleFormService::degistir(const QString &anahtar, const QString &metin)
+{
+    m_formVerisi[anahtar.toStdString()] = metin.toStdString();
+}
+
+void KullaniciEkleFormService::profilResmiSec()
+{
+    picker::ImagePicker::pick(NorvikCoreService::state()->navigatorWindow(), this,
+                              [this](std::optional<QString> yol) { setSecilenResim(yol.value_or(QString())); });
+}
+
+void KullaniciEkleFormService::profilResmiSil()
+{
+    setSecilenResim({});
+}
+
+void KullaniciEkleFormService::setSecilenResim(const QString &yol)
+{
+    if (m_secilenResim == yol)
+        return;
+    m_secilenResim = yol;
+    Q_EMIT secilenResimChanged();
+}
+
+void KullaniciEkleFormService::gonder()
+{
+    // Runs on by itself; it ends once the request is handed to the queue.
+    [[maybe_unused]] QCoro::Task<> gonderim = gonderimi();
+}
+
+QCoro::Task<> KullaniciEkleFormService::gonderimi()
+{
+    KullaniciService *kullanicilar = KeralService::instance()->kullaniciService();
+    request_manager::NorvikRequestEngine *istek = kullanicilar->ekleIstek();
+    if (!istek || istek->busy())
+        co_return;
+
+    NorvikFormData form;
+    m_formVerisi["profilResmi"] = nullptr;
+    if (!m_secilenResim.isEmpty()) {
+        const Json &aktif = KeralService::instance()->aktifKullanici();
+        const auto id = aktif.is_object() ? aktif.find("_id") : aktif.end();
+        if (id == aktif.end() || id->is_null()) {
+            // Nobody to name as the uploader: nothing is sent.
+            qCWarning(lcKullaniciEkle) << "the user was not sent: nobody is logged in to upload the picture";
+            co_return;
+        }
+        // A file that went away or became unreadable since it was picked is not sent as
+        // an empty picture.
+        QFile dosya(m_secilenResim);
+        if (!dosya.open(QIODevice::ReadOnly)) {
+            qCWarning(lcKullaniciEkle) << "the user was not sent: the picture" << m_secilenResim
+                                       << "cannot be read:" << dosya.errorString();
+            co_return;
+        }
+        QByteArray icerik = dosya.readAll();
+        if (dosya.error() != QFileDevice::NoError) {
+            qCWarning(lcKullaniciEkle) << "the user was not sent: the picture" << m_secilenResim
+                                       << "cannot be read:" << dosya.errorString();
+            co_return;
+        }
+        QString cihaz;
+        try {
+            cihaz = co_await NorvikCoreService::getDeviceID();
+        } catch (const std::exception &) {
+            cihaz.clear(); // no identifier: the empty text
+        }
+        const QString resimKimlik = device::newObjectId();
+        NorvikFilePart parca;
+        parca.field = resimKimlik;
+        parca.fileName = QFileInfo(m_secilenResim).fileName();
+        parca.content = std::move(icerik);
+        parca.headers = {
+            {"realpath", QFileInfo(m_secilenResim).absoluteFilePath().toUtf8()},
+            {"mime", QByteArray()},
+            {"kullanici", (id->is_string() ? QString::fromStdString(id->get<std::string>())
+                                           : QString::fromStdString(id->dump())).toUtf8()},
+            {"cihazid", cihaz.toUtf8()},
+        };
+        form.files.append(std::move(parca));
+        m_formVerisi["profilResmi"] = resimKimlik.toStdString();
+    }
+    form.reqBody = m_formVerisi;
+    istek->data = std::move(form);
+    istek->startWithQueue();
+}
+
+} // namespace norvik::sistem

@@ -1,0 +1,60 @@
+#pragma once
+// The add-user form's values: the request body being built and the picked picture.
+// Registered in the service registry while the form is open (KullaniciEkleFormDurumu).
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <qqmlregistration.h>
+
+#include <nlohmann/json.hpp>
+
+namespace norvik::sistem {
+
+class KullaniciEkleFormService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("registered by the form's state, KullaniciEkleFormDurumu")
+    // The picked picture's local path; empty when there is none.
+    Q_PROPERTY(QString secilenResim READ secilenResim NOTIFY secilenResimChanged FINAL)
+    // The same as a file address, for pictures to show; empty when there is none.
+    Q_PROPERTY(QString secilenResimAdresi READ secilenResimAdresi NOTIFY secilenResimChanged FINAL)
+public:
+    using Json = nlohmann::ordered_json;
+
+    KullaniciEkleFormService();
+
+    [[nodiscard]] const Json &formVerisi() const { return m_formVerisi; }
+    [[nodiscard]] QString secilenResim() const { return m_secilenResim; }
+    [[nodiscard]] QString secilenResimAdresi() const;
+
+    // The value of a key of formVerisi as a text box shows it ("" for null).
+    Q_INVOKABLE QString deger(const QString &anahtar) const;
+    // Stores a box's text under its key.
+    Q_INVOKABLE void degistir(const QString &anahtar, const QString &metin);
+
+    // Opens the image picker over the root window; its choice, or nothing when it was
+    // cancelled, becomes secilenResim.
+    Q_INVOKABLE void profilResmiSec();
+    Q_INVOKABLE void profilResmiSil();
+    void setSecilenResim(const QString &yol);
+
+    // Sends the form through the user service's ekleIstek, unless it is busy.
+    Q_INVOKABLE void gonder();
+
+Q_SIGNALS:
+    void secilenResimChanged();
+
+private:
+    QCoro::Task<> gonderimi();
+
+    // Keys in this order; "uygulamalar" is always the one application.
+    Json m_formVerisi = Json{{"isim", nullptr},       {"soyisim", nullptr},  {"kullaniciAdi", nullptr},
+                             {"parola", nullptr},     {"parolaTekrar", nullptr}, {"telefon", nullptr},
+                             {"eposta", nullptr},     {"uygulamalar", Json::array({"Keral Döküm"})},
+                             {"profilResmi", nullptr}};
+    QString m_secilenResim;
+};
+
+} // namespace norvik::sistem

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Templates as T
+import Norvik.Ui
+
+// The dialog of NorvikCoreService.dialogGoster, over the whole window: a modal barrier
+// that closes it on a press (and for screen readers, a button that does), the content
+// and the `ekIcerikler` below it in a box at most 90 % of the window's height that
+// scrolls with overshoot when they are taller. Opening and closing take a second: the
+// dialog fades and grows from 0.7 to 1.0 along the ease-out-back curve, and shrinks back
+// along the same curve run backwards. Escape closes it like a press on the barrier.
+// Made from C++ (norvik_core_dialog.cpp), which destroys it once it has closed.
+T.Popup {
+    id: dialog
+
+    // The pending result; completed when the dialog starts closing.
+    required property NorvikDialogSonucu sonuc
+    property Component icerik
+    // Components, made below the content in this order.
+    property var ekIcerikler: []
+
+    readonly property int sure: 1000
+    readonly property color bariyerRengi: "#8A000000" // black at 54 %
+
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    padding: 0
+    margins: 0
+    width: Math.min(parent ? parent.width : 0, kolon.implicitWidth)
+    height: Math.min(kolon.implicitHeight, 0.9 * (parent ? parent.height : 0))
+
+    T.Overlay.modal: Rectangle {
+        color: dialog.bariyerRengi
+        Accessible.role: Accessible.Button
+        Accessible.name: "Kapat"
+        Accessible.onPressAction: dialog.close()
+        Behavior on opacity { NumberAnimation { duration: dialog.sure } }
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: dialog.sure }
+        NumberAnimation {
+            property: "scale"; from: 0.7; to: 1; duration: dialog.sure
+            easing.type: Easing.BezierSpline; easing.bezierCurve: [0.175, 0.885, 0.32, 1.275, 1, 1]
+        }
+    }
+    // The same curve run backwards: at each moment the size it had at that point of the
+    // opening (the curve point-mirrored, as an easing for the falling value).
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: dialog.sure }
+        NumberAnimation {
+            property: "scale"; from: 1; to: 0.7; duration: dialog.sure
+            easing.type: Easing.BezierSpline; easing.bezierCurve: [0.68, -0.275, 0.825, 0.115, 1, 1]
+        }
+    }
+
+    background: Item {}
+
+    contentItem: Flickable {
+        id: kaydirma
+        // NorvikDialog.kapat() in the content finds its dialog through this.
+        readonly property NorvikDialogSonucu norvikDialogSonucu: dialog.sonuc
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        contentWidth: width
+        contentHeight: kolon.implicitHeight
+        interactive: contentHeight > height
+
+        // Presses on the dialog's own empty parts stay in the dialog.
+        MouseArea { width: kaydirma.width; height: Math.max(kaydirma.height, kolon.implicitHeight) }
+
+        Column {
+            id: kolon
+            Loader {
+                objectName: "dialogIcerik"
+                anchors.horizontalCenter: parent.horizontalCenter
+                sourceComponent: dialog.icerik
+            }
+            Repeater {
+                model: dialog.ekIcerikler.length
+                Loader {
+                    required property int index
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    sourceComponent: dialog.ekIcerikler[index]
+                }
+            }
+        }
+    }
+
+    onAboutToHide: dialog.sonuc.tamamla(undefined)
+    Connections {
+        target: dialog.sonuc
+        function onKapatmaIstendi(deger: var) {
+            dialog.sonuc.tamamla(deger)
+            dialog.close()
+        }
+    }
+}

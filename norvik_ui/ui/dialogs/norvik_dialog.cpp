@@ -1,0 +1,24 @@
+#include "norvik_dialog.h"
+
+#include "norvik_dialog_sonucu.h"
+
+namespace norvik {
+
+NorvikDialogAttached::NorvikDialogAttached(QObject *attachee) : QObject(attachee) {}
+
+void NorvikDialogAttached::kapat(const QVariant &deger)
+{
+    if (NorvikDialogSonucu *sonuc = sonucuOf(qobject_cast<QQuickItem *>(parent())))
+        sonuc->kapat(deger);
+}
+
+NorvikDialogSonucu *NorvikDialogAttached::sonucuOf(const QQuickItem *item)
+{
+    // The dialog's content holder carries its pending result; the content sits below it.
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (auto *sonuc = qvariant_cast<NorvikDialogSonucu *>(i->property("norvikDialogSonucu")))
+            return sonuc;
+    return nullptr;
+}
+
+} // namespace norvik

@@ -1,0 +1,510 @@
+// The users page and the add-user form in the real shell, against the development server,
+// which counts the requests and shows what each form carried: the start order and one
+// totals and one list request per visit, the busy and empty-list cards while the first
+// list loads, "➕ Hemen Ekle" reloading without opening anything, totals events heard
+// only while the page is shown, the crown only on super administrators' cards, only the
+// cards on screen made, the form's request with and without a picture, the busy lock, a
+// picture that went away, a reopened form starting empty, and a failed list keeping the
+// cards.
+#include "dev_server.h"
+#include "keral_service.h"
+#include "kullanici_ekle_form_service.h"
+#include "kullanici_service.h"
+#include "norvik_request_manager.h"
+#include "router.h"
+#include "routes.h"
+#include "server_connection.h"
+#include "service_registry.h"
+#include "socketio_client.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <functional>
+
+using norvik::NorvikCoreService;
+using norvik::router::Router;
+using norvik::sistem::KeralService;
+using norvik::sistem::KullaniciEkleFormService;
+using norvik::sistem::KullaniciService;
+using Engine = norvik::request_manager::NorvikRequestEngine;
+
+namespace {
+constexpr int kWait = 20000;
+const QString kListe = QStringLiteral("/keral/admin/kullanicilar/liste");
+const QString kToplamlar = QStringLiteral("/keral/admin/kullanicilar/toplamlar");
+const QString kEkle = QStringLiteral("/keral/admin/kullanicilar/ekle");
+const QString kSayfa = QStringLiteral("/keral/admin/kullanicilar");
+
+void collect(QQuickItem *root, const std::function<bool(QQuickItem *)> &match, QList<QQuickItem *> &out)
+{
+    if (match(root))
+        out << root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        collect(child, match, out);
+}
+} // namespace
+
+class TstAdminSayfalari : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    DevServer m_server;
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+    KullaniciService *m_kullanicilar = nullptr;
+    QString m_adminId;
+    int m_olaylar = 0; // totals events this process heard
+
+    QList<QQuickItem *> items(const std::function<bool(QQuickItem *)> &match) const
+    {
+        QList<QQuickItem *> out;
+        collect(m_window->contentItem(), match, out);
+        return out;
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        const auto found = items([&](QQuickItem *i) { return i->objectName() == name; });
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // Shown: visible all the way up, and not faded out.
+    static bool shown(const QQuickItem *i)
+    {
+        for (; i; i = i->parentItem())
+            if (!i->isVisible() || i->opacity() == 0)
+                return false;
+        return true;
+    }
+    void click(QQuickItem *i) const
+    {
+        QVERIFY(i);
+        const QPoint p = i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, p);
+    }
+    QList<QQuickItem *> cards() const
+    {
+        return items([](QQuickItem *i) { return i->objectName().startsWith(QLatin1String("KullaniciKarti:")) && i->isVisible(); });
+    }
+    bool cardsShown() const
+    {
+        // Cards the grid has let go of may linger, hidden, until they are deleted.
+        const auto all = cards();
+        return std::any_of(all.begin(), all.end(), [](QQuickItem *c) { return shown(c); })
+            && item(QStringLiteral("IzgaraKatmani"))->opacity() == 1;
+    }
+    // The forms the server received at the add-user address, as the log shows them.
+    QList<QJsonObject> forms()
+    {
+        QList<QJsonObject> out;
+        for (const QString &line : m_server.lines()) {
+            if (!line.startsWith(QLatin1String("govde ")))
+                continue;
+            const QJsonObject o = QJsonDocument::fromJson(line.mid(6).toUtf8()).object();
+            if (o.value(QStringLiteral("yol")).toString() == kEkle)
+                out << o;
+        }
+        return out;
+    }
+    // Types ASCII text key by key into the item with the keyboard focus.
+    void keys(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+    void type(const QString &kutu, const QString &text)
+    {
+        QQuickItem *box = item(QStringLiteral("Kutu:") + kutu);
+        QVERIFY2(box, qPrintable(kutu));
+        click(box);
+        keys(text);
+    }
+    void go(const QString &path)
+    {
+        Router::instance()->go(path);
+        QCOMPARE(Router::instance()->currentPath(), path);
+    }
+    // The area's scrolling frame.
+    QQuickItem *scroller() const
+    {
+        auto *frame = item(QStringLiteral("contentFrame"));
+        return frame ? frame->childItems().value(0) : nullptr;
+    }
+    void openForm()
+    {
+        scroller()->setProperty("contentY", 0);
+        click(item(QStringLiteral("EkleDugmesi")));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("KullaniciEkleForm")) && item(QStringLiteral("Kutu:isim")), kWait);
+        QTRY_VERIFY(norvik::registry::find<KullaniciEkleFormService>());
+        QTest::qWait(1100); // the opening
+    }
+    void closeForm()
+    {
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("KullaniciEkleForm")), 3000);
+    }
+    // Presses "Ekle" and waits for the run to end (busy on, then off).
+    void submit(bool expectRequest = true)
+    {
+        Engine *istek = m_kullanicilar->ekleIstek();
+        QSignalSpy busy(istek, &Engine::busyChanged);
+        click(item(QStringLiteral("GonderDugmesi")));
+        if (!expectRequest)
+            return;
+        while (busy.size() < 2 || istek->busy())
+            QVERIFY(busy.wait(kWait));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_admin_sayfalari"));
+        // A picture in the Pictures folder, where the image picker opens.
+        QDir().mkpath(m_home.filePath(QStringLiteral("Pictures")));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 60));
+        QVERIFY(picture.save(m_home.filePath(QStringLiteral("Pictures/yuz.png"))));
+
+        const QString started = m_server.start({QStringLiteral("--log-requests"), QStringLiteral("--seed-users"), QStringLiteral("200")});
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QVERIFY(norvik::test::connectToServer(m_server.url()));
+        auto &app = NorvikCoreService::serviceSettings().appSettings;
+        app.routes = norvik::sistem::routes();
+        app.firstRouteUrl = QStringLiteral("/keral/kisi/ana-sayfa");
+
+        m_engine = new QQmlApplicationEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/widgets/norvik_app/NorvikApp.qml")));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        NorvikCoreService::state()->setNavigatorWindow(m_window);
+        m_window->show();
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+        KeralService *keral = KeralService::instance();
+        QSignalSpy loggedIn(keral, &KeralService::aktifKullaniciChanged);
+        keral->girisYap(QStringLiteral("admin"), m_server.adminPassword());
+        QVERIFY(loggedIn.wait(kWait));
+        m_adminId = QString::fromStdString(keral->aktifKullanici()["_id"].get<std::string>());
+        m_kullanicilar = keral->kullaniciService();
+        QTRY_VERIFY_WITH_TIMEOUT(NorvikCoreService::state()->wsBagli(), kWait);
+        NorvikCoreService::socket()->on(KullaniciService::kToplamlarOlayi, [this](const nlohmann::ordered_json &) { ++m_olaylar; });
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.stop();
+    }
+
+    // The first visit: totals, then the list, then the subscription; while the list is
+    // on its way the busy card and the empty-list card show together, and "➕ Hemen
+    // Ekle" asks for the list again (the queue folds it into the one under way) without
+    // opening anything; the answer's cards fade in.
+    void firstVisit()
+    {
+        go(QStringLiteral("/keral/uye/pdks"));
+        const QStringList before = m_server.requestPaths();
+        m_server.pause();
+        go(kSayfa);
+        QTRY_VERIFY_WITH_TIMEOUT(m_kullanicilar->listeIstek()->busy(), kWait);
+        QTRY_VERIFY(shown(item(QStringLiteral("MesgulKarti"))) && item(QStringLiteral("MesgulKatmani"))->opacity() == 1);
+        QVERIFY(shown(item(QStringLiteral("BosListeKarti"))));
+        QVERIFY(cards().isEmpty());
+        auto *state = item(QStringLiteral("AdminKullanicilar"))->property("durum").value<QObject *>();
+        QVERIFY(state && state->property("dinliyor").toBool());
+
+        QSignalSpy dropped(&norvik::request_manager::NorvikRequestQueue::instance(),
+                           &norvik::request_manager::NorvikRequestQueue::taskDropped);
+        click(item(QStringLiteral("HemenEkleDugmesi")));
+        QTRY_COMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.first().first().toString(), QStringLiteral("kullanicilarListe"));
+        QTest::qWait(300);
+        QVERIFY(!item(QStringLiteral("KullaniciEkleForm")));
+
+        m_server.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(item(QStringLiteral("BosListeKarti"))), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), 5000);
+        const QStringList after = m_server.requestPaths().mid(before.size());
+        // Totals, then the list; later totals requests only follow totals events (the
+        // sockets notice the pause).
+        QCOMPARE(after.mid(0, 2), (QStringList{kToplamlar, kListe}));
+        QCOMPARE(after.count(kListe), 1);
+    }
+
+    // Each visit one totals and one list request; totals events bring one totals request
+    // each while the page is shown and none once it is gone.
+    void visitsAndTotalsEvents()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+        auto heardAnEvent = [this](const std::function<void()> &cause) {
+            const int seen = m_olaylar;
+            cause();
+            return QTest::qWaitFor([&] { return m_olaylar > seen; }, kWait);
+        };
+        // Another device connects and goes: the server tells every socket, twice.
+        norvik::socketio::ClientOptions options;
+        options.url = QUrl(m_server.url());
+        options.reconnection = false;
+        options.autoConnect = false;
+        auto *other = new norvik::socketio::Client(options);
+        int totals = m_server.requests(kToplamlar);
+        QVERIFY(heardAnEvent([&] { other->connect(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requests(kToplamlar), totals + 1, kWait);
+
+        go(QStringLiteral("/keral/uye/pdks"));
+        totals = m_server.requests(kToplamlar);
+        QVERIFY(heardAnEvent([&] { other->disconnect(); }));
+        QTest::qWait(500);
+        QCOMPARE(m_server.requests(kToplamlar), totals);
+        delete other;
+
+        const QStringList before = m_server.requestPaths();
+        go(kSayfa);
+        QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+        QTest::qWait(300);
+        QCOMPARE(m_server.requestPaths().mid(before.size()), (QStringList{kToplamlar, kListe}));
+    }
+
+    // Only cards on screen (and a row either side) exist; each has the crown exactly
+    // when its user holds the super-administrator right, as the server keeps it.
+    void cardsAndCrowns()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+        const QStringList supers = m_server.rows(QStringLiteral(
+            "SELECT isim || ' ' || soy_isim FROM kullanicilar WHERE EXISTS "
+            "(SELECT 1 FROM json_each(yetkiler) WHERE value = 'Süper Yönetici')"));
+        QCOMPARE(supers.size(), 9); // the admin and every 25th generated
+        const int total = m_kullanicilar->kullaniciSayisi();
+        QCOMPARE(total, 201);
+
+        QQuickItem *flick = scroller();
+        QVERIFY(flick);
+        QSet<int> seen;
+        int crowns = 0;
+        for (qreal y = 0;; y += 400) {
+            flick->setProperty("contentY", y);
+            QTest::qWait(50);
+            const auto now = cards();
+            // The rows on screen, a row either side and the rows on their way out: some
+            // ten rows of cards, whatever the length of the list.
+            QVERIFY2(now.size() <= 4 * 10, qPrintable(QString::number(now.size())));
+            for (QQuickItem *card : now) {
+                const int index = card->objectName().section(u':', 1).toInt();
+                const QString name = card->property("isimSatiri").toString();
+                const bool crown = !items([&](QQuickItem *i) {
+                                        return i->objectName() == QStringLiteral("RotaButonu:👑") && card->isAncestorOf(i);
+                                    }).isEmpty();
+                QCOMPARE(crown, supers.contains(name));
+                if (!seen.contains(index) && crown)
+                    ++crowns;
+                seen.insert(index);
+            }
+            if (y > flick->property("contentHeight").toReal())
+                break;
+        }
+        QCOMPARE(seen.size(), total);
+        QCOMPARE(crowns, 9);
+        flick->setProperty("contentY", 0);
+    }
+
+    // Without a picture: only "req_body", its keys in order, nulls where nothing was
+    // typed; the busy lock lets one submission through.
+    void formWithoutPicture()
+    {
+        go(kSayfa);
+        QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+        openForm();
+        QVERIFY(!m_window->activeFocusItem() || !item(QStringLiteral("Kutu:isim"))->isAncestorOf(m_window->activeFocusItem()));
+        type(QStringLiteral("isim"), QStringLiteral("Deniz"));
+        type(QStringLiteral("soyisim"), QStringLiteral("Ak"));
+        type(QStringLiteral("kullaniciAdi"), QStringLiteral("deniz.ak"));
+        type(QStringLiteral("eposta"), QStringLiteral("deniz@example.com"));
+        type(QStringLiteral("parola"), QStringLiteral("guclu-parola-1"));
+        type(QStringLiteral("parolaTekrar"), QStringLiteral("guclu-parola-1"));
+        const int sent = m_server.requests(kEkle);
+        const int formsBefore = forms().size();
+
+        // The second press comes while the first is busy: nothing more is sent.
+        Engine *istek = m_kullanicilar->ekleIstek();
+        QSignalSpy busy(istek, &Engine::busyChanged);
+        submit(false);
+        QTRY_VERIFY_WITH_TIMEOUT(istek->busy(), kWait);
+        submit(false);
+        while (istek->busy())
+            QVERIFY(busy.wait(kWait));
+        QCOMPARE(m_server.requests(kEkle), sent + 1);
+
+        QTRY_COMPARE(forms().size(), formsBefore + 1);
+        const QJsonObject form = forms().last();
+        QCOMPARE(form.value(QStringLiteral("parcalar")).toArray(), QJsonArray{QStringLiteral("req_body")});
+        QCOMPARE(form.value(QStringLiteral("anahtarlar")).toArray(),
+                 (QJsonArray{"isim", "soyisim", "kullaniciAdi", "parola", "parolaTekrar", "telefon", "eposta", "uygulamalar", "profilResmi"}));
+        QCOMPARE(form.value(QStringLiteral("bos")).toArray(), (QJsonArray{"telefon", "profilResmi"}));
+        QCOMPARE(form.value(QStringLiteral("uygulamalar")).toArray(), QJsonArray{QStringLiteral("Keral Döküm")});
+        QCOMPARE(m_server.rows(QStringLiteral("SELECT isim, soy_isim, eposta, profil_resmi FROM kullanicilar WHERE kullanici_adi = 'deniz.ak'")),
+                 QStringList{QStringLiteral("Deniz|Ak|deniz@example.com|")});
+        // Nothing else happens: the dialog stays open with its values.
+        QVERIFY(item(QStringLiteral("KullaniciEkleForm")));
+        QCOMPARE(item(QStringLiteral("Kutu:isim"))->property("text").toString(), QStringLiteral("Deniz"));
+        closeForm();
+    }
+
+    // With a picture chosen in the real file dialog: a file part named by a fresh object
+    // identifier, which "profilResmi" repeats, with its four part headers; two
+    // submissions use identifiers whose counters are one apart. A reopened form is empty.
+    void formWithPicture()
+    {
+        QTRY_VERIFY(!norvik::registry::find<KullaniciEkleFormService>()); // the last form's holder went with it
+        openForm();
+        QCOMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
+        QCOMPARE(item(QStringLiteral("Kutu:isim"))->property("text").toString(), QString());
+        QVERIFY(shown(item(QStringLiteral("ResimSec"))));
+        click(item(QStringLiteral("ResimSec")));
+        QTRY_VERIFY_WITH_TIMEOUT(!items([](QQuickItem *i) {
+                                     return i->objectName() == QLatin1String("fileDialogListView") && i->isVisible()
+                                         && i->property("currentItem").value<QQuickItem *>();
+                                 }).isEmpty(),
+                                 kWait);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        const QString path = m_home.filePath(QStringLiteral("Pictures/yuz.png"));
+        QTRY_COMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QUrl::fromLocalFile(path).toString());
+        QTRY_VERIFY(shown(item(QStringLiteral("ResimSil"))) && !item(QStringLiteral("ResimSec"))->isVisible());
+
+        QStringList ids;
+        for (const QString &ad : {QStringLiteral("resimli.bir"), QStringLiteral("resimli.iki")}) {
+            auto *box = item(QStringLiteral("Kutu:kullaniciAdi"));
+            click(box);
+            QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_window, Qt::Key_Backspace);
+            keys(ad);
+            for (const char *k : {"isim", "soyisim", "eposta"})
+                if (item(QStringLiteral("Kutu:") + QLatin1String(k))->property("text").toString().isEmpty())
+                    type(QLatin1String(k), QLatin1String(k) == QLatin1String("eposta") ? QStringLiteral("r@example.com") : QStringLiteral("Resim"));
+            for (const char *k : {"parola", "parolaTekrar"})
+                if (item(QStringLiteral("Kutu:") + QLatin1String(k))->property("text").toString().isEmpty())
+                    type(QLatin1String(k), QStringLiteral("guclu-parola-2"));
+            const int before = forms().size();
+            submit();
+            QTRY_COMPARE(forms().size(), before + 1);
+            const QJsonObject form = forms().last();
+            const QJsonArray parts = form.value(QStringLiteral("parcalar")).toArray();
+            QCOMPARE(parts.size(), 2);
+            const QJsonObject file = parts.at(1).toObject();
+            const QString id = file.value(QStringLiteral("ad")).toString();
+            QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{24}$")).match(id).hasMatch(), qPrintable(id));
+            QCOMPARE(form.value(QStringLiteral("profilResmi")).toString(), id);
+            QCOMPARE(file.value(QStringLiteral("dosyaAdi")).toString(), QStringLiteral("yuz.png"));
+            QCOMPARE(file.value(QStringLiteral("tur")).toString(), QStringLiteral("application/octet-stream"));
+            const QJsonObject headers = file.value(QStringLiteral("basliklar")).toObject();
+            QCOMPARE(headers.keys(), (QStringList{"cihazid", "kullanici", "mime", "realpath"}));
+            QCOMPARE(headers.value(QStringLiteral("realpath")).toString(), path);
+            QCOMPARE(headers.value(QStringLiteral("mime")).toString(), QString());
+            QCOMPARE(headers.value(QStringLiteral("kullanici")).toString(), m_adminId);
+            QCOMPARE(headers.value(QStringLiteral("cihazid")).toString(), QSettings().value(QStringLiteral("device_id")).toString());
+            QCOMPARE(m_server.rows(QStringLiteral("SELECT r.resim_kimlik FROM resimler r JOIN kullanicilar k ON k.id = r.kullanici_id "
+                                                   "WHERE k.kullanici_adi = '%1'").arg(ad)),
+                     QStringList{id});
+            ids << id;
+        }
+        // Same time-independent random part, counters one apart.
+        QCOMPARE(ids[0].mid(8, 10), ids[1].mid(8, 10));
+        QCOMPARE((ids[1].mid(18).toUInt(nullptr, 16) - ids[0].mid(18).toUInt(nullptr, 16)) & 0xFFFFFF, 1u);
+
+        // A picture that went away since it was picked stops the submission, and says why.
+        QVERIFY(QFile::copy(path, m_home.filePath(QStringLiteral("gecici.png"))));
+        KullaniciEkleFormService *form = norvik::registry::find<KullaniciEkleFormService>();
+        QVERIFY(form);
+        form->setSecilenResim(m_home.filePath(QStringLiteral("gecici.png")));
+        QVERIFY(QFile::remove(m_home.filePath(QStringLiteral("gecici.png"))));
+        const int sent = m_server.requests(kEkle);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the user was not sent: the picture .*gecici.png.* cannot be read")));
+        submit(false);
+        QTest::qWait(500);
+        QCOMPARE(m_server.requests(kEkle), sent);
+        QVERIFY(!m_kullanicilar->ekleIstek()->busy());
+
+        // "📸 Resim Sil" takes the picture away again.
+        click(item(QStringLiteral("ResimSil")));
+        QTRY_COMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
+        closeForm();
+        openForm();
+        for (const char *k : {"isim", "soyisim", "kullaniciAdi", "eposta", "parola", "parolaTekrar", "telefon"})
+            QCOMPARE(item(QStringLiteral("Kutu:") + QLatin1String(k))->property("text").toString(), QString());
+        QCOMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
+        closeForm();
+    }
+
+    // The administrator menu follows the address; the home asks for the totals each time
+    // it is opened and shows the total; the power button only goes to the log-in page.
+    void menuAndHome()
+    {
+        go(QStringLiteral("/keral/admin/kullanicilar"));
+        QTRY_VERIFY(item(QStringLiteral("AdminSolMenu")));
+        auto white = [](QQuickItem *b) {
+            return b->property("resolved").toMap().value(QStringLiteral("backgroundColor")).value<QColor>() == QColor(Qt::white);
+        };
+        QTRY_VERIFY(item(QStringLiteral("SolMenuItem:Kullanıcılar"))->property("isSelected").toBool());
+        QVERIFY(!item(QStringLiteral("SolMenuItem:Ana pencere"))->property("isSelected").toBool());
+        QVERIFY(white(item(QStringLiteral("RotaButonu:👑"))));
+        QVERIFY(!white(item(QStringLiteral("RotaButonu:🏠"))));
+
+        const int before = m_server.requests(kToplamlar);
+        for (int visit = 0; visit < 2; ++visit) {
+            go(QStringLiteral("/keral/admin/ana-sayfa"));
+            QTRY_VERIFY(item(QStringLiteral("AdminAnaSayfa")));
+            QTRY_VERIFY(item(QStringLiteral("SolMenuItem:Ana pencere"))->property("isSelected").toBool());
+            go(QStringLiteral("/keral/uye/pdks"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requests(kToplamlar), before + 2, kWait);
+        go(QStringLiteral("/keral/admin/ana-sayfa"));
+        QTRY_COMPARE_WITH_TIMEOUT(item(QStringLiteral("KullanicilarKarti")) ? item(QStringLiteral("KullanicilarKarti"))->property("yazi").toString() : QString(),
+                                  QStringLiteral("Toplam %1 Kullanıcı").arg(m_kullanicilar->toplamlar()["kullanici"].get<int>()), kWait);
+
+        QTest::qWait(1100); // the page's entry
+        click(item(QStringLiteral("GucButonu")));
+        QTRY_COMPARE(Router::instance()->currentPath(), QStringLiteral("/keral/kisi/ana-sayfa"));
+        QCOMPARE(QString::fromStdString(KeralService::instance()->aktifKullanici()["_id"].get<std::string>()), m_adminId);
+        go(kSayfa);
+    }
+
+    // Last: stops the server. A list that cannot be had keeps the cards.
+    void failedListKeepsTheCards()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+        const int total = m_kullanicilar->kullaniciSayisi();
+        m_server.kill();
+        Engine *istek = m_kullanicilar->listeIstek();
+        QSignalSpy busy(istek, &Engine::busyChanged);
+        click(item(QStringLiteral("YenileDugmesi")));
+        QTRY_VERIFY_WITH_TIMEOUT(istek->busy(), kWait);
+        QTRY_VERIFY(shown(item(QStringLiteral("MesgulKarti"))));
+        while (istek->busy())
+            QVERIFY(busy.wait(kWait));
+        QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), 3000);
+        QCOMPARE(m_kullanicilar->kullaniciSayisi(), total);
+        QVERIFY(!shown(item(QStringLiteral("BosListeKarti"))));
+    }
+};
+
+QTEST_MAIN(TstAdminSayfalari)
+#include "tst_admin_sayfalari.moc"
