@@ -41,8 +41,8 @@ public:
 
     // Device identity and announcement.
     static QCoro::Task<QString> getDeviceID();
-    static QCoro::Task<nlohmann::ordered_json> getDeviceInfo();
-    static QCoro::Task<nlohmann::ordered_json> ioEmit(nlohmann::ordered_json map);
+    static QCoro::Task<Json> getDeviceInfo();
+    static QCoro::Task<Json> ioEmit(Json map);
 
     // Start-up hooks that this system leaves empty.
     static QCoro::Task<> bildirimleriKur();

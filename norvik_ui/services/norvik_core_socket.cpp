@@ -1,4 +1,4 @@
-// The core service's socket: device identity, the device announcement and start-up step 11.
+// The core service's socket: device identity, the device announcement and opening the socket.
 #include "device_announcing_middleware.h"
 #include "device_info.h"
 #include "network_watch.h"
@@ -20,8 +20,6 @@
 namespace norvik {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kDeviceIdKey = QStringLiteral("device_id");
 const QString kAnnouncementEvent = QStringLiteral("Norvik.sistem.io.cihaz.baglandi");
@@ -144,12 +142,12 @@ QCoro::Task<QString> NorvikCoreService::getDeviceID()
     co_return id;
 }
 
-QCoro::Task<nlohmann::ordered_json> NorvikCoreService::getDeviceInfo()
+QCoro::Task<Json> NorvikCoreService::getDeviceInfo()
 {
     co_return device::deviceInfoOrError();
 }
 
-QCoro::Task<nlohmann::ordered_json> NorvikCoreService::ioEmit(nlohmann::ordered_json map)
+QCoro::Task<Json> NorvikCoreService::ioEmit(Json map)
 {
     Json announcement = Json::object();
     announcement["kullanici_kimlik"] = nullptr;
@@ -180,12 +178,12 @@ QCoro::Task<> soketAc()
 {
     NorvikServiceSettings &settings = NorvikCoreService::serviceSettings();
 
-    // 1. WebSocket only, reconnection on (the client's defaults).
+    // WebSocket only, reconnection on (the client's defaults).
     socketio::ClientOptions options;
     options.url = QUrl(settings.norvikWebSocketUrl);
     options.reconnection = true;
 
-    // 2. The handshake headers.
+    // The handshake headers.
     const QString deviceId = co_await NorvikCoreService::getDeviceID();
     options.extraHeaders = {
         {QByteArrayLiteral("uygulama"), settings.appSettings.uygulamaIsmi.toUtf8()},
@@ -204,12 +202,12 @@ QCoro::Task<> soketAc()
         return http.cookieHeaderFor(asRequest);
     };
 
-    // 3. Automatic connection; the socket lives for the process.
+    // Automatic connection; the socket lives for the process.
     options.autoConnect = true;
     auto *client = new socketio::Client(std::move(options));
     NorvikCoreService::setSocket(client);
 
-    // 4. The network connection: one watch for the process, however often the socket opens.
+    // The network connection: one watch for the process, however often the socket opens.
     static NetworkWatch *watch = nullptr;
     if (!watch) {
         watch = new NetworkWatch(NorvikCoreService::state());
@@ -218,23 +216,23 @@ QCoro::Task<> soketAc()
         watch->start(detail::networkInformationLoaded());
     }
 
-    // 5. The middleware, then the connection flag (registered after it, so the
-    //    announcement starts before wsBagli turns on). The flag follows the socket with
-    //    or without a middleware: a socket that connects is connected either way.
+    // The middleware, then the connection flag (registered after it, so the announcement
+    // starts before wsBagli turns on). The flag follows the socket with or without a
+    // middleware: a socket that connects is connected either way.
     if (settings.socketMiddleWare)
         settings.socketMiddleWare(*client);
-    client->on(QStringLiteral("connect"), [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(true); });
+    client->on(QStringLiteral("connect"), [](const Json &) { NorvikCoreService::state()->setWsBagli(true); });
     client->on(QStringLiteral("disconnect"),
-               [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(false); });
+               [](const Json &) { NorvikCoreService::state()->setWsBagli(false); });
 
-    // 6. Connect; the connection itself is not awaited. While the pool thread still loads
-    //    the TLS backend, the connection starts once it is in: opening now would make this
-    //    thread wait for it instead of going on with the first page.
+    // Connect; the connection itself is not awaited. While the pool thread still loads the
+    // TLS backend, the connection starts once it is in: opening now would make this thread
+    // wait for it instead of going on with the first page.
     QFuture<void> tls = detail::tlsBackendLoaded();
     if (tls.isFinished())
-        client->connect();
+        client->connectToServer();
     else
-        tls.then(client, [client] { client->connect(); });
+        tls.then(client, [client] { client->connectToServer(); });
 }
 
 } // namespace detail
