@@ -16,7 +16,7 @@ constexpr int kNoAck = -1;
 class TstSocketioCodec : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void decodesSocketIoPackets_data()
     {
         QTest::addColumn<std::string>("frame");

@@ -21,7 +21,7 @@ class TstThemes : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void lerpWithAbsentOrOtherKindGivesReceiver_data();
     void lerpWithAbsentOrOtherKindGivesReceiver();
     void buttonLerp();
