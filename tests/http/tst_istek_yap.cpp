@@ -282,7 +282,7 @@ private Q_SLOTS:
             socket->deleteLater();
         });
         QTRY_VERIFY_WITH_TIMEOUT(socket->isConnected(), 15000);
-        const auto connection = io.waitFor([](const norvik::test::Json &r) { return r.value("type", "") == "connection"; });
+        const auto connection = io.waitFor([](const norvik::Json &r) { return r.value("type", "") == "connection"; });
         QVERIFY(connection.has_value());
         const QString serverSideId = QString::fromStdString((*connection)["id"].get<std::string>());
         QCOMPARE(socket->id(), serverSideId);

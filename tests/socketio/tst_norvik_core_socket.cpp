@@ -22,7 +22,7 @@
 #include <QTest>
 
 using norvik::NorvikCoreService;
-using norvik::test::Json;
+using norvik::Json;
 using norvik::test::SocketIoFixture;
 namespace device = norvik::device;
 

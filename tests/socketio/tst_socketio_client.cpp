@@ -11,7 +11,7 @@
 
 using norvik::socketio::Client;
 using norvik::socketio::ClientOptions;
-using norvik::test::Json;
+using norvik::Json;
 using norvik::test::SocketIoFixture;
 
 namespace {

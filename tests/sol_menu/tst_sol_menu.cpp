@@ -25,7 +25,7 @@
 using norvik::NorvikCoreService;
 using norvik::router::Router;
 using norvik::sistem::SolMenuState;
-using norvik::test::Json;
+using norvik::Json;
 using norvik::test::SocketIoFixture;
 
 namespace {
