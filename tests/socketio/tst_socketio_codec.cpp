@@ -6,6 +6,7 @@
 
 using namespace norvik::socketio;
 using namespace norvik::socketio::codec;
+using norvik::Json;
 
 Q_DECLARE_METATYPE(std::string)
 
