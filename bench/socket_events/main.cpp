@@ -18,10 +18,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <optional>
 
-using Json = nlohmann::ordered_json;
+using norvik::Json;
 
 namespace {
 
@@ -70,7 +69,7 @@ int runOurClient(const QUrl &url, int events)
             QCoreApplication::exit(0);
         }
     });
-    client.connect();
+    client.connectToServer();
     return QCoreApplication::exec();
 }
 

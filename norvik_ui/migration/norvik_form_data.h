@@ -1,11 +1,12 @@
 #pragma once
 
+#include "json.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 
-#include <nlohmann/json.hpp>
 #include <variant>
 
 namespace norvik {
@@ -25,11 +26,11 @@ struct NorvikFilePart
 // text of the request object, then any file parts.
 struct NorvikFormData
 {
-    nlohmann::ordered_json reqBody = nlohmann::ordered_json::object();
+    Json reqBody = Json::object();
     QList<NorvikFilePart> files;
 };
 
 // A request body: a multipart form, or a JSON value sent as application/json.
-using NorvikRequestBody = std::variant<nlohmann::ordered_json, NorvikFormData>;
+using NorvikRequestBody = std::variant<Json, NorvikFormData>;
 
 } // namespace norvik

@@ -146,16 +146,11 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
         && effectivePort(a) == effectivePort(b);
 }
 
-SharedHttpClient &SharedHttpClient::instance()
+SharedHttpClient &sharedHttpClient()
 {
     // Process-wide, never released.
     static auto *client = new SharedHttpClient(QUrl(NorvikCoreService::serviceSettings().norvikServerUrl));
     return *client;
-}
-
-SharedHttpClient &sharedHttpClient()
-{
-    return SharedHttpClient::instance();
 }
 
 SharedHttpClient::SharedHttpClient(QUrl baseUrl, QObject *parent)
@@ -214,7 +209,7 @@ HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBod
     QByteArray data;
     std::optional<NorvikFormData> form;
     try {
-        if (const auto *json = std::get_if<nlohmann::ordered_json>(&body)) {
+        if (const auto *json = std::get_if<Json>(&body)) {
             out.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
             data = QByteArray::fromStdString(json->dump());
         } else {

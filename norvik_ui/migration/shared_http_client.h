@@ -106,9 +106,7 @@ class SharedHttpClient : public QObject
 {
     Q_OBJECT
 public:
-    static SharedHttpClient &instance();
-
-    // A client over the given base URL; the process-wide one is instance().
+    // A client over the given base URL; the process-wide one is sharedHttpClient().
     explicit SharedHttpClient(QUrl baseUrl, QObject *parent = nullptr);
 
     [[nodiscard]] QUrl baseUrl() const { return m_baseUrl; }

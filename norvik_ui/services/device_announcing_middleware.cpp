@@ -2,15 +2,15 @@
 
 #include "norvik_core_service.h"
 #include "socketio_client.h"
+#include "start_detached.h"
 
 namespace norvik {
 
 void deviceAnnouncingMiddleware(socketio::Client &socket)
 {
-    socket.on(QStringLiteral("connect"), [](const socketio::Json &) {
+    socket.on(QStringLiteral("connect"), [](const Json &) {
         // Nobody waits for the acknowledgement; the task finishes on its own.
-        QCoro::Task<nlohmann::ordered_json> announcement = NorvikCoreService::ioEmit(nlohmann::ordered_json::object());
-        Q_UNUSED(announcement);
+        startDetached(NorvikCoreService::ioEmit(Json::object()));
     });
 }
 

@@ -122,34 +122,34 @@ QCoro::Task<> NorvikCoreService::onInitialIntent()
 
 QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
 {
-    // 1. The record is ours from now on.
+    // The settings record is ours from now on.
     setServiceSettings(std::move(settings));
 
-    // 2. The toolkit's binding to the platform.
+    // The toolkit's binding to the platform.
     if (!qGuiApp)
         throw StartupError("the GUI application object must exist before start-up");
     preloadInBackground();
     // A baked-in authority is trusted besides the system's, whose store takes a while to
-    // read: that happens on a pool thread until the socket, the first to need it (step 11).
+    // read: that happens on a pool thread until the socket, the first to need it.
     QFuture<QList<QSslCertificate>> authorities = tls::authoritiesToTrustInBackground();
 
-    // 3. Preferred orientations: a desktop window has no orientation to ask for; the list
-    //    stays in the settings for platforms that have one.
+    // Preferred orientations: a desktop window has no orientation to ask for; the list
+    // stays in the settings for platforms that have one.
 
-    // 4. The complete time-zone database.
+    // The complete time-zone database.
     if (QTimeZone::availableTimeZoneIds().isEmpty())
         qWarning("norvik: the time-zone database is empty; times are shown in UTC");
 
-    // 5. and 6. The shared HTTP client and its cookie store.
+    // The shared HTTP client and its cookie store.
     detail::httpIstemcisiKur();
     co_await detail::cerezDeposuKur();
 
-    // 7. Translations.
+    // The translations.
     co_await detail::cevirileriYukle();
 
-    // 8. The system UI mode concerns mobile system bars; a desktop window has none.
+    // The system UI mode concerns mobile system bars; a desktop window has none.
 
-    // 9. and 10. The empty hooks.
+    // The notification and initial-intent hooks (empty on the desktop).
     co_await bildirimleriKur();
     co_await onInitialIntent();
 
@@ -159,7 +159,7 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
         throw StartupError(e.what());
     }
 
-    // 11. The socket.
+    // The socket, when the settings ask for one.
     if (serviceSettings().connectWebSocket)
         co_await detail::soketAc();
 }

@@ -50,8 +50,8 @@ public:
 
     // Device identity and announcement.
     static QCoro::Task<QString> getDeviceID();
-    static QCoro::Task<nlohmann::ordered_json> getDeviceInfo();
-    static QCoro::Task<nlohmann::ordered_json> ioEmit(nlohmann::ordered_json map);
+    static QCoro::Task<Json> getDeviceInfo();
+    static QCoro::Task<Json> ioEmit(Json map);
 
     // Shows `icerik` (made inside the dialog, gone with it) in a modal dialog over the
     // window of `context`, `ayarlar.ekIcerikler` below it, and completes with the value

@@ -1,6 +1,7 @@
-// The core service's socket: device identity, the device announcement and start-up step 11.
+// The core service's socket: device identity, the device announcement and opening the socket.
 #include "device_announcing_middleware.h"
 #include "device_info.h"
+#include "network_watch.h"
 #include "norvik_core_service.h"
 #include "norvik_core_steps.h"
 #include "object_id.h"
@@ -8,11 +9,7 @@
 #include "socketio_client.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
-#include <QNetworkInformation>
-#include <QNetworkInterface>
 #include <QSettings>
-#include <QTimer>
 
 #include <algorithm>
 #include <coroutine>
@@ -20,22 +17,9 @@
 #include <stdexcept>
 #include <vector>
 
-#ifdef Q_OS_LINUX
-#include <QSocketNotifier>
-
-#include <linux/netlink.h>
-#include <linux/rtnetlink.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
-Q_LOGGING_CATEGORY(lcCoreSocket, "norvik.socket")
-
 namespace norvik {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kDeviceIdKey = QStringLiteral("device_id");
 const QString kAnnouncementEvent = QStringLiteral("Norvik.sistem.io.cihaz.baglandi");
@@ -142,119 +126,6 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Online unless the platform says there is no connection at all (a local network counts,
-// as a connection kind other than "none").
-bool anyInterfaceUp()
-{
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &i : interfaces) {
-        const auto flags = i.flags();
-        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp)
-            || !flags.testFlag(QNetworkInterface::IsRunning))
-            continue;
-        if (!i.addressEntries().isEmpty())
-            return true;
-    }
-    return false;
-}
-
-void applyReachability(QNetworkInformation::Reachability r)
-{
-    bool online = false;
-    switch (r) {
-    case QNetworkInformation::Reachability::Disconnected:
-        online = false;
-        break;
-    case QNetworkInformation::Reachability::Local:
-    case QNetworkInformation::Reachability::Site:
-    case QNetworkInformation::Reachability::Online:
-        online = true;
-        break;
-    case QNetworkInformation::Reachability::Unknown:
-        online = anyInterfaceUp(); // the backend cannot tell: look for ourselves
-        break;
-    }
-    NorvikCoreService::state()->setInternetBagli(online);
-}
-
-void lookAtInterfaces()
-{
-    NorvikCoreService::state()->setInternetBagli(anyInterfaceUp());
-}
-
-#ifdef Q_OS_LINUX
-// The kernel announces every link and address change on a route netlink socket: a look
-// right after each one shows a drop at once instead of at the next periodic look.
-bool lookOnKernelAnnouncements(QObject *owner)
-{
-    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
-    if (fd < 0)
-        return false;
-    sockaddr_nl address{};
-    address.nl_family = AF_NETLINK;
-    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return false;
-    }
-    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd] {
-        // What changed does not matter, only that something did; an overrun (ENOBUFS)
-        // ends the drain the same way and is covered by the look that follows.
-        char buffer[8192];
-        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-        }
-        lookAtInterfaces();
-    });
-    QObject::connect(notifier, &QObject::destroyed, [fd] { ::close(fd); });
-    return true;
-}
-#endif
-
-// The platform's reachability when the default backend (NetworkManager's) loads, else
-// the network interfaces. Qt's "glib" backend is no substitute: without NetworkManager
-// glib watches through netlink, whose monitor never notifies a connectivity change,
-// the one thing that backend listens to, so it keeps its first answer for ever.
-void startWatching()
-{
-    QNetworkInformation *info = nullptr;
-    if (QNetworkInformation::loadDefaultBackend())
-        info = QNetworkInformation::instance();
-    if (info && info->supports(QNetworkInformation::Feature::Reachability)) {
-        QObject::connect(info, &QNetworkInformation::reachabilityChanged, NorvikCoreService::state(),
-                         &applyReachability);
-        applyReachability(info->reachability());
-        return;
-    }
-    qCInfo(lcCoreSocket) << "no network information backend: watching the network interfaces";
-    // Both live for the process. The periodic look stays even with the announcements, as
-    // the net under them should the socket stop delivering.
-#ifdef Q_OS_LINUX
-    if (!lookOnKernelAnnouncements(NorvikCoreService::state()))
-        qCWarning(lcCoreSocket) << "no route netlink socket: the network interfaces are looked at every 3 s only";
-#endif
-    auto *timer = new QTimer(NorvikCoreService::state());
-    QObject::connect(timer, &QTimer::timeout, timer, &lookAtInterfaces);
-    timer->start(3000);
-    lookAtInterfaces();
-}
-
-// Qt loads every network-information plugin to find the default one, and GLib, GIO and
-// D-Bus libraries with them. When the start-up's pool thread is loading them, the watch
-// starts once they are in, on the state's thread, rather than this thread waiting.
-void watchNetwork()
-{
-    static bool watching = false;
-    if (watching)
-        return;
-    watching = true;
-    QFuture<void> loaded = detail::networkInformationLoaded();
-    if (loaded.isFinished())
-        startWatching();
-    else
-        loaded.then(NorvikCoreService::state(), &startWatching);
-}
-
 } // namespace
 
 QCoro::Task<QString> NorvikCoreService::getDeviceID()
@@ -271,12 +142,12 @@ QCoro::Task<QString> NorvikCoreService::getDeviceID()
     co_return id;
 }
 
-QCoro::Task<nlohmann::ordered_json> NorvikCoreService::getDeviceInfo()
+QCoro::Task<Json> NorvikCoreService::getDeviceInfo()
 {
     co_return device::deviceInfoOrError();
 }
 
-QCoro::Task<nlohmann::ordered_json> NorvikCoreService::ioEmit(nlohmann::ordered_json map)
+QCoro::Task<Json> NorvikCoreService::ioEmit(Json map)
 {
     Json announcement = Json::object();
     announcement["kullanici_kimlik"] = nullptr;
@@ -307,12 +178,12 @@ QCoro::Task<> soketAc()
 {
     NorvikServiceSettings &settings = NorvikCoreService::serviceSettings();
 
-    // 1. WebSocket only, reconnection on (the client's defaults).
+    // WebSocket only, reconnection on (the client's defaults).
     socketio::ClientOptions options;
     options.url = QUrl(settings.norvikWebSocketUrl);
     options.reconnection = true;
 
-    // 2. The handshake headers.
+    // The handshake headers.
     const QString deviceId = co_await NorvikCoreService::getDeviceID();
     options.extraHeaders = {
         {QByteArrayLiteral("uygulama"), settings.appSettings.uygulamaIsmi.toUtf8()},
@@ -331,31 +202,37 @@ QCoro::Task<> soketAc()
         return http.cookieHeaderFor(asRequest);
     };
 
-    // 3. Automatic connection; the socket lives for the process.
+    // Automatic connection; the socket lives for the process.
     options.autoConnect = true;
     auto *client = new socketio::Client(std::move(options));
     NorvikCoreService::setSocket(client);
 
-    // 4. The network connection.
-    watchNetwork();
+    // The network connection: one watch for the process, however often the socket opens.
+    static NetworkWatch *watch = nullptr;
+    if (!watch) {
+        watch = new NetworkWatch(NorvikCoreService::state());
+        QObject::connect(watch, &NetworkWatch::onlineChanged, NorvikCoreService::state(),
+                         &NorvikCoreState::setInternetBagli);
+        watch->start(detail::networkInformationLoaded());
+    }
 
-    // 5. The middleware, then the connection flag (registered after it, so the
-    //    announcement starts before wsBagli turns on). The flag follows the socket with
-    //    or without a middleware: a socket that connects is connected either way.
+    // The middleware, then the connection flag (registered after it, so the announcement
+    // starts before wsBagli turns on). The flag follows the socket with or without a
+    // middleware: a socket that connects is connected either way.
     if (settings.socketMiddleWare)
         settings.socketMiddleWare(*client);
-    client->on(QStringLiteral("connect"), [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(true); });
+    client->on(QStringLiteral("connect"), [](const Json &) { NorvikCoreService::state()->setWsBagli(true); });
     client->on(QStringLiteral("disconnect"),
-               [](const socketio::Json &) { NorvikCoreService::state()->setWsBagli(false); });
+               [](const Json &) { NorvikCoreService::state()->setWsBagli(false); });
 
-    // 6. Connect; the connection itself is not awaited. While the pool thread still loads
-    //    the TLS backend, the connection starts once it is in: opening now would make this
-    //    thread wait for it instead of going on with the first page.
+    // Connect; the connection itself is not awaited. While the pool thread still loads the
+    // TLS backend, the connection starts once it is in: opening now would make this thread
+    // wait for it instead of going on with the first page.
     QFuture<void> tls = detail::tlsBackendLoaded();
     if (tls.isFinished())
-        client->connect();
+        client->connectToServer();
     else
-        tls.then(client, [client] { client->connect(); });
+        tls.then(client, [client] { client->connectToServer(); });
 }
 
 } // namespace detail

@@ -6,18 +6,18 @@
 
 namespace norvik::detail {
 
-// Step 5: the request interceptor that marks every request "withCredentials"
+// The request interceptor that marks every request "withCredentials"
 // (creates the shared HTTP client).
 void httpIstemcisiKur();
-// Step 6: the persistent cookie store under the documents folder's ".cookies/".
+// The persistent cookie store under the documents folder's ".cookies/".
 QCoro::Task<> cerezDeposuKur();
-// Step 7: the translation files, in order.
+// The translation files, in order.
 QCoro::Task<> cevirileriYukle();
 // Finished once the start-up's pool thread has loaded the TLS backend, or the plugins of
 // QNetworkInformation; finished from the start when no start-up began those loads.
 QFuture<void> tlsBackendLoaded();
 QFuture<void> networkInformationLoaded();
-// Step 11: opens the socket when the settings ask for it; does not wait for the connection.
+// Opens the socket when the settings ask for it; does not wait for the connection.
 QCoro::Task<> soketAc();
 
 } // namespace norvik::detail

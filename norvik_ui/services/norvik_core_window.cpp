@@ -10,14 +10,14 @@ namespace norvik {
 
 QCoro::Task<> NorvikCoreService::uygulamaCalistir()
 {
-    // 1. and 2. The window effect: a translucent window background. The scene graph needs
-    //    an alpha channel before the window exists.
+    // The window effect: a translucent window background. The scene graph needs an alpha
+    // channel before the window exists.
     QQuickWindow::setDefaultAlphaBuffer(true);
 
-    // 4. Mount the root view (lives for the process). A plain engine: the application
-    //    engine would add a file selector that looks every loaded file and picture up for
-    //    "+selector" variants (this program has none) and Qt's own translations (none of
-    //    its texts appear here), a few milliseconds of the start-up for nothing.
+    // Mount the root view (lives for the process). A plain engine: the application engine
+    // would add a file selector that looks every loaded file and picture up for
+    // "+selector" variants (this program has none) and Qt's own translations (none of its
+    // texts appear here), a few milliseconds of the start-up for nothing.
     static QQmlEngine *engine = nullptr;
     if (!engine) {
         engine = new QQmlEngine;
@@ -37,9 +37,9 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
     }
     state()->setNavigatorWindow(window);
 
-    // 3. Once the native window exists: fit it into the room its screen leaves and centre
-    //    it there, then show it. It takes the keyboard at once, so that the first page's
-    //    box with the focus gets what a person types before touching the mouse.
+    // Once the native window exists: fit it into the room its screen leaves and centre it
+    // there, then show it. It takes the keyboard at once, so that the first page's box
+    // with the focus gets what a person types before touching the mouse.
     window->create();
     window::placeOnScreen(window);
     window->show();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "json.h"
 #include "norvik_app_settings.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <nlohmann/json.hpp>
 
 namespace norvik::socketio {
 class Client;
@@ -39,7 +39,7 @@ struct NorvikServiceSettings
     const QList<SystemUiOverlay> overlays{SystemUiOverlay::top, SystemUiOverlay::bottom};
 
     // Extra fields merged into every device announcement; replaced whole at log-in and log-out.
-    nlohmann::ordered_json deviceEventExtras = nlohmann::ordered_json::object();
+    Json deviceEventExtras = Json::object();
 };
 
 } // namespace norvik

@@ -46,8 +46,6 @@ namespace norvik::device {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 QString &rootSlot()
 {
     static QString root = QStringLiteral("/");

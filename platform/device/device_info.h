@@ -5,7 +5,8 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "json.h"
+
 #include <optional>
 
 namespace norvik::device {
@@ -17,10 +18,10 @@ void setSystemRoot(const QString &root);
 
 // The 25 keys in order, or nothing when the system refuses to tell its version (no
 // readable os-release record).
-[[nodiscard]] std::optional<nlohmann::ordered_json> readDeviceInfo();
+[[nodiscard]] std::optional<Json> readDeviceInfo();
 
 // readDeviceInfo(), or the error map {"Error:": "Failed to get platform version."}.
-[[nodiscard]] nlohmann::ordered_json deviceInfoOrError();
+[[nodiscard]] Json deviceInfoOrError();
 
 // The machine identifier as this application may show it: a keyed hash of the system's
 // machine id, never the id itself. Empty when the system has none.

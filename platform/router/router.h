@@ -45,7 +45,6 @@ public:
     [[nodiscard]] QVariantList chain() const;
     [[nodiscard]] QVariantMap params() const;
     [[nodiscard]] QUrl transition() const { return m_config.transition; }
-    [[nodiscard]] const RouteMatch &currentMatch() const { return m_match; }
     [[nodiscard]] const RouteTree &tree() const { return m_tree; }
 
     // Called by the route outlet once the page of the current address is in place.

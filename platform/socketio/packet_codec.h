@@ -9,11 +9,9 @@
 #include <string_view>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include "json.h"
 
 namespace norvik::socketio::codec {
-
-using Json = nlohmann::ordered_json;
 
 // Deepest nesting of arrays and objects accepted in a packet's JSON. Protects the
 // recursive parts of the JSON library (printing, comparing) from hostile input.

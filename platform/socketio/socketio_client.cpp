@@ -82,7 +82,7 @@ struct HeldEvent
 struct Client::Private
 {
     enum class State {
-        Idle,        // not connected and not trying (before connect(), after disconnect())
+        Idle,        // not connected and not trying (before connectToServer(), after disconnectFromServer())
         Waiting,     // waiting for the next reconnection attempt
         Opening,     // WebSocket handshake under way
         Handshaking, // WebSocket open, waiting for the Engine.IO open packet
@@ -93,7 +93,7 @@ struct Client::Private
     Client *q = nullptr;
     ClientOptions options;
     State state = State::Idle;
-    bool wanted = false; // connect() was asked for and no disconnect() since
+    bool wanted = false; // connectToServer() was asked for and no disconnectFromServer() since
     QWebSocket *ws = nullptr;
     quint64 generation = 0; // bumped whenever a transport is dropped; stale callbacks check it
     QString id;
@@ -572,7 +572,7 @@ struct Client::Private
         }
         if (!guard)
             return;
-        // A listener may already have called connect() or disconnect().
+        // A listener may already have called connectToServer() or disconnectFromServer().
         if (state == State::Idle && wanted && options.reconnection)
             scheduleReconnect();
     }
@@ -612,7 +612,7 @@ Client::Client(ClientOptions options, QObject *parent) : QObject(parent), d(new 
             this,
             [this] {
                 if (d->state == Private::State::Idle && !d->wanted)
-                    connect();
+                    connectToServer();
             },
             Qt::QueuedConnection);
     }
@@ -625,7 +625,7 @@ Client::~Client()
     delete d;
 }
 
-void Client::connect()
+void Client::connectToServer()
 {
     d->wanted = true;
     if (d->state != Private::State::Idle && d->state != Private::State::Waiting)
@@ -634,7 +634,7 @@ void Client::connect()
     d->openTransport();
 }
 
-void Client::disconnect()
+void Client::disconnectFromServer()
 {
     d->wanted = false;
     d->reconnectTimer.stop();

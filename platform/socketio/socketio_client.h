@@ -10,12 +10,11 @@
 #include <QString>
 #include <QUrl>
 
+#include "json.h"
+
 #include <functional>
-#include <nlohmann/json.hpp>
 
 namespace norvik::socketio {
-
-using Json = nlohmann::ordered_json;
 
 struct ClientOptions
 {
@@ -54,8 +53,9 @@ public:
     explicit Client(ClientOptions options, QObject *parent = nullptr);
     ~Client() override;
 
-    void connect();    // opens (or re-opens after disconnect()) and keeps reconnecting
-    void disconnect(); // closes on purpose; no reconnection until connect()
+    // Named apart from QObject's connect() and disconnect(), which they would hide.
+    void connectToServer();      // opens (or re-opens after disconnectFromServer()) and keeps reconnecting
+    void disconnectFromServer(); // closes on purpose; no reconnection until connectToServer()
 
     [[nodiscard]] bool isConnected() const;
     // The socket's identifier from the server's CONNECT answer; empty while not connected.

@@ -92,7 +92,7 @@ int ToastService::show(Kind kind, const QString &title)
                                 {QStringLiteral("color"), colorOf(kind)},
                                 {QStringLiteral("icon"), iconOf(kind)}});
     QTimer::singleShot(kAutoCloseMs, this, [this, id] { dismiss(id); });
-    emit toastsChanged();
+    Q_EMIT toastsChanged();
     return id;
 }
 
@@ -101,7 +101,7 @@ void ToastService::dismiss(int id)
     for (qsizetype i = 0; i < m_toasts.size(); ++i) {
         if (m_toasts.at(i).toMap().value(QStringLiteral("id")).toInt() == id) {
             m_toasts.removeAt(i);
-            emit toastsChanged();
+            Q_EMIT toastsChanged();
             return;
         }
     }
@@ -112,7 +112,7 @@ void ToastService::dismissAll()
     if (m_toasts.isEmpty())
         return;
     m_toasts.clear();
-    emit toastsChanged();
+    Q_EMIT toastsChanged();
 }
 
 } // namespace norvik::toast

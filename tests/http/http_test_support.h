@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the request-layer tests: the client pointed at the fixture through
-// the service settings, start-up steps 5 and 6 run for real over a temporary documents
+// the service settings, the start-up's HTTP steps run for real over a temporary documents
 // folder, and a socket that exists but is not connected ("fsid" is then "null").
 
 #include "https_fixture.h"

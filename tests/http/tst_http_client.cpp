@@ -99,7 +99,7 @@ private Q_SLOTS:
     void sendsDefaultHeadersAndJsonBodies()
     {
         SharedHttpClient &client = norvik::sharedHttpClient();
-        const HttpOutcome outcome = post(client, QStringLiteral("/json"), nlohmann::ordered_json::object(),
+        const HttpOutcome outcome = post(client, QStringLiteral("/json"), norvik::Json::object(),
                                          {{"fsid", "abc123"}});
         QVERIFY2(outcome.ok(), qPrintable(outcome.description));
         QCOMPARE(outcome.status, 200);
@@ -112,7 +112,7 @@ private Q_SLOTS:
         JCOMPARE(got["body"], "{}");
 
         // Key order of the request object is kept on the wire.
-        nlohmann::ordered_json ordered{{"z", 1}, {"a", "ç"}};
+        norvik::Json ordered{{"z", 1}, {"a", "ç"}};
         QVERIFY(post(client, QStringLiteral("/json"), ordered).ok());
         JCOMPARE(lastReceived()["body"], R"({"z":1,"a":"ç"})");
     }
@@ -120,7 +120,7 @@ private Q_SLOTS:
     void sendsMultipartFormsWithFileParts()
     {
         NorvikFormData form;
-        form.reqBody = nlohmann::ordered_json{{"kullaniciAdi", "ayse"}, {"profilResmi", "65a1b2c3d4e5f60718293a4b"}};
+        form.reqBody = norvik::Json{{"kullaniciAdi", "ayse"}, {"profilResmi", "65a1b2c3d4e5f60718293a4b"}};
         NorvikFilePart picture;
         picture.field = QStringLiteral("65a1b2c3d4e5f60718293a4b");
         picture.fileName = QStringLiteral("65a1b2c3d4e5f60718293a4b");
@@ -182,25 +182,25 @@ private Q_SLOTS:
         m_server.script(QStringLiteral("/steady"), Json::array({{{"chunks", slowButSteady}}}));
         QElapsedTimer timer;
         timer.start();
-        HttpOutcome outcome = post(client, QStringLiteral("/steady"), nlohmann::ordered_json::object());
+        HttpOutcome outcome = post(client, QStringLiteral("/steady"), norvik::Json::object());
         QVERIFY2(outcome.ok(), qPrintable(outcome.description));
         QVERIFY(timer.elapsed() > 1500); // longer in total than the limit
         QCOMPARE(outcome.body, QByteArray("[1,1,1,1,1]"));
 
         m_server.script(QStringLiteral("/stalls"),
                         Json::array({{{"chunks", Json::array({{{"data", "[1"}}, {{"data", "]"}, {"delayMs", 4000}}})}}}));
-        outcome = post(client, QStringLiteral("/stalls"), nlohmann::ordered_json::object());
+        outcome = post(client, QStringLiteral("/stalls"), norvik::Json::object());
         QCOMPARE(outcome.failure, HttpOutcome::Failure::Timeout);
         QVERIFY2(outcome.description.contains(QStringLiteral("sent nothing for 1.5 s")), qPrintable(outcome.description));
 
         m_server.script(QStringLiteral("/silent"), Json::array({{{"delayMs", 4000}}}));
-        outcome = post(client, QStringLiteral("/silent"), nlohmann::ordered_json::object());
+        outcome = post(client, QStringLiteral("/silent"), norvik::Json::object());
         QCOMPARE(outcome.failure, HttpOutcome::Failure::Timeout);
     }
 
     void cookiesGoBackOnTheNextRequestAndAfterARestart()
     {
-        // Step 6 put the store under the documents folder.
+        // The cookie-store step put the store under the documents folder.
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
             + QStringLiteral("/.cookies/");
         QVERIFY2(folder.startsWith(m_home.path()), qPrintable(folder));
@@ -209,9 +209,9 @@ private Q_SLOTS:
                         Json::array({{{"setCookie", Json::array({"oturum=s3cr3t; Path=/; HttpOnly; Secure",
                                                                    "tema=koyu; Path=/; Max-Age=3600"})}}}));
         SharedHttpClient &client = norvik::sharedHttpClient();
-        QVERIFY(post(client, QStringLiteral("/giris"), nlohmann::ordered_json::object()).ok());
+        QVERIFY(post(client, QStringLiteral("/giris"), norvik::Json::object()).ok());
         QVERIFY(!lastReceived()["headers"].contains("cookie"));
-        QVERIFY(post(client, QStringLiteral("/liste"), nlohmann::ordered_json::object()).ok());
+        QVERIFY(post(client, QStringLiteral("/liste"), norvik::Json::object()).ok());
         JCOMPARE(lastReceived()["headers"]["cookie"], "oturum=s3cr3t; tema=koyu");
         QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("cookies.json"))));
 
@@ -221,13 +221,13 @@ private Q_SLOTS:
         SharedHttpClient restarted{QUrl(m_server.url())};
         restarted.interceptors().add(std::make_shared<norvik::http::WithCredentialsInterceptor>());
         restarted.interceptors().add(std::make_shared<norvik::http::CookieManager>(&jar));
-        QVERIFY(post(restarted, QStringLiteral("/liste"), nlohmann::ordered_json::object()).ok());
+        QVERIFY(post(restarted, QStringLiteral("/liste"), norvik::Json::object()).ok());
         JCOMPARE(lastReceived()["headers"]["cookie"], "oturum=s3cr3t; tema=koyu");
 
         // Without "withCredentials" the cookie manager neither sends nor stores.
         SharedHttpClient plain{QUrl(m_server.url())};
         plain.interceptors().add(std::make_shared<norvik::http::CookieManager>(&jar));
-        QVERIFY(post(plain, QStringLiteral("/liste"), nlohmann::ordered_json::object()).ok());
+        QVERIFY(post(plain, QStringLiteral("/liste"), norvik::Json::object()).ok());
         QVERIFY(!lastReceived()["headers"].contains("cookie"));
     }
 
@@ -269,10 +269,10 @@ private Q_SLOTS:
 
         m_server.script(QStringLiteral("/oturum"), Json::array({{{"setCookie", Json::array({"oturum=s3cr3t; Path=/; Secure"})}}}));
         SharedHttpClient &client = norvik::sharedHttpClient();
-        QVERIFY(post(client, QStringLiteral("/oturum"), nlohmann::ordered_json::object()).ok());
+        QVERIFY(post(client, QStringLiteral("/oturum"), norvik::Json::object()).ok());
         m_server.script(QStringLiteral("/giris"),
                         Json::array({{{"status", status}, {"headers", {{"location", location.toStdString()}}}, {"body", ""}}}));
-        const HttpOutcome outcome = post(client, QStringLiteral("/giris"), nlohmann::ordered_json{{"parola", "gizli-parola"}},
+        const HttpOutcome outcome = post(client, QStringLiteral("/giris"), norvik::Json{{"parola", "gizli-parola"}},
                                          {{"fsid", "soket-kimligi"}});
         QVERIFY(!outcome.ok());
         QVERIFY2(outcome.description.contains(QStringLiteral("another address")), qPrintable(outcome.description));
@@ -307,7 +307,7 @@ private Q_SLOTS:
                         Json::array({{{"status", status}, {"headers", {{"location", location.toStdString()}}}, {"body", ""}}}));
         m_server.script(QStringLiteral("/yeni-yer"), Json::array({{{"body", {{"vardi", true}}}}}));
         const HttpOutcome outcome = post(norvik::sharedHttpClient(), QStringLiteral("/eski-yer"),
-                                         nlohmann::ordered_json{{"a", 1}}, {{"fsid", "soket-kimligi"}});
+                                         norvik::Json{{"a", 1}}, {{"fsid", "soket-kimligi"}});
         QVERIFY2(outcome.ok(), qPrintable(outcome.description));
         QCOMPARE(outcome.body, QByteArray(R"({"vardi":true})"));
         const Json got = lastReceived();
@@ -326,7 +326,7 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             loop.push_back({{"status", 307}, {"headers", {{"location", "/dongu"}}}, {"body", ""}});
         m_server.script(QStringLiteral("/dongu"), loop);
-        const HttpOutcome outcome = post(norvik::sharedHttpClient(), QStringLiteral("/dongu"), nlohmann::ordered_json::object());
+        const HttpOutcome outcome = post(norvik::sharedHttpClient(), QStringLiteral("/dongu"), norvik::Json::object());
         QCOMPARE(outcome.failure, HttpOutcome::Failure::Status);
         QVERIFY2(outcome.description.contains(QStringLiteral("more than %1 times").arg(SharedHttpClient::kMaxRedirects)),
                  qPrintable(outcome.description));

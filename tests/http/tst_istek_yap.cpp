@@ -7,12 +7,12 @@
 #include <QRegularExpression>
 
 using FJson = nlohmann::json; // what the fixture records
-using OJson = nlohmann::ordered_json;
+using OJson = norvik::Json; // what the client sends
 using norvik::istek::istek_yap;
 using norvik::istek::IstekStream;
 using norvik::istek::IstekSubscription;
-using norvik::istek::NorvikErrors;
-using norvik::istek::NorvikError;
+using norvik::NorvikError;
+using norvik::NorvikErrors;
 using norvik::istek::NorvikRequestResponse;
 using norvik::istek::NorvikRequestType;
 
@@ -278,11 +278,11 @@ private Q_SLOTS:
         norvik::NorvikCoreService::setSocket(socket);
         auto restore = qScopeGuard([socket] {
             norvik::NorvikCoreService::setSocket(http_test::idleSocket());
-            socket->disconnect();
+            socket->disconnectFromServer();
             socket->deleteLater();
         });
         QTRY_VERIFY_WITH_TIMEOUT(socket->isConnected(), 15000);
-        const auto connection = io.waitFor([](const norvik::test::Json &r) { return r.value("type", "") == "connection"; });
+        const auto connection = io.waitFor([](const norvik::Json &r) { return r.value("type", "") == "connection"; });
         QVERIFY(connection.has_value());
         const QString serverSideId = QString::fromStdString((*connection)["id"].get<std::string>());
         QCOMPARE(socket->id(), serverSideId);
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(waitDone(seen));
         QCOMPARE(QString::fromStdString(m_server.received().back()["headers"]["fsid"]), serverSideId);
 
-        socket->disconnect();
+        socket->disconnectFromServer();
         QTRY_VERIFY(!socket->isConnected());
         seen = listenTo(istek_yap(QStringLiteral("Norvik.sistem.giris.yap")));
         QVERIFY(waitDone(seen));

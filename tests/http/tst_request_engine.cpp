@@ -8,8 +8,8 @@
 #include <QElapsedTimer>
 
 using FJson = nlohmann::json; // what the fixture records
-using OJson = nlohmann::ordered_json;
-using norvik::request_manager::NorvikErrors;
+using OJson = norvik::Json; // what the client sends
+using norvik::NorvikErrors;
 using norvik::request_manager::NorvikRequestEngine;
 using norvik::request_manager::NorvikRequestQueue;
 using norvik::request_manager::NorvikRequestResponse;

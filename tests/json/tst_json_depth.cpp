@@ -12,7 +12,7 @@ class TstJsonDepth : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void depthAgainstTheLimit_data()
     {
         QTest::addColumn<std::string>("text");

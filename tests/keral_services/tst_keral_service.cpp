@@ -27,7 +27,7 @@
 using norvik::NorvikCoreService;
 using norvik::sistem::KeralService;
 using norvik::toast::ToastService;
-using Json = nlohmann::ordered_json;
+using norvik::Json;
 
 namespace {
 constexpr int kWait = 20000;

@@ -16,7 +16,7 @@ using norvik::SignUpController;
 using norvik::router::Router;
 using namespace route_shell;
 using Json = nlohmann::json;           // what the fixture reports
-using Body = nlohmann::ordered_json;   // a request body, in the order it was sent
+using Body = norvik::Json;            // a request body, in the order it was sent
 
 namespace {
 

@@ -44,7 +44,7 @@ class TstRouteShell : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(comingIn().isEmpty(), 3000);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         norvik::NorvikAppSettings app = norvik::sistem::uygulamaAyarlari().appSettings;

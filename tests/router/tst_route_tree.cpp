@@ -37,7 +37,7 @@ NorvikAppSettings applicationSettings()
 class TstRouteTree : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void applicationTree_data()
     {
         QTest::addColumn<QString>("address");

@@ -22,7 +22,7 @@
 #include <QTest>
 
 using norvik::NorvikCoreService;
-using norvik::test::Json;
+using norvik::Json;
 using norvik::test::SocketIoFixture;
 namespace device = norvik::device;
 
@@ -96,11 +96,11 @@ class TstNorvikCoreSocket : public QObject
     // The connections of this test made for the socket of the last soketAc().
     QList<Json> connectionsFrom(qsizetype mark) const { return server.reportsOfType("connection", mark); }
 
-    // Start-up step 11 again with these settings, the previous socket let go first.
+    // The socket step again with these settings, the previous socket let go first.
     void openSocket(norvik::NorvikServiceSettings settings)
     {
         if (norvik::socketio::Client *old = NorvikCoreService::socket()) {
-            old->disconnect();
+            old->disconnectFromServer();
             old->deleteLater();
         }
         NorvikCoreService::setServiceSettings(std::move(settings));
@@ -119,7 +119,7 @@ class TstNorvikCoreSocket : public QObject
         return settings;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
@@ -130,7 +130,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("tst_norvik_core_socket"));
         QSettings().clear();
         QVERIFY(norvik::tls::installTrustedAuthority());
-        // Start-up steps 5 and 6 for the server of the socket: its HTTP client and cookie store.
+        // The start-up's HTTP steps for the server of the socket: its HTTP client and cookie store.
         QVERIFY2(server.start(), qPrintable(server.error()));
         NorvikCoreService::setServiceSettings(settingsFor(server.url().toString(), true));
         norvik::detail::httpIstemcisiKur();
@@ -140,7 +140,7 @@ private slots:
     void cleanupTestCase()
     {
         if (NorvikCoreService::socket())
-            NorvikCoreService::socket()->disconnect();
+            NorvikCoreService::socket()->disconnectFromServer();
         QSettings().clear();
     }
 
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(info.dump(), std::string(R"({"Error:":"Failed to get platform version."})"));
     }
 
-    // Start-up step 11 with the application's middleware, then the connection's life:
+    // The socket step with the application's middleware, then the connection's life:
     // restart, log-in style reconnection, extras, refusal of the device information.
     void socketStepAnnouncesOncePerConnection()
     {
@@ -310,9 +310,9 @@ private slots:
         // key's place; other extras come last.
         NorvikCoreService::serviceSettings().deviceEventExtras = Json::parse(R"({"oturum":"a1","kullanici_kimlik":"u-1"})");
         mark = server.reports().size();
-        NorvikCoreService::socket()->disconnect();
+        NorvikCoreService::socket()->disconnectFromServer();
         QVERIFY(!NorvikCoreService::state()->wsBagli());
-        NorvikCoreService::socket()->connect();
+        NorvikCoreService::socket()->connectToServer();
         const Json loggedIn = lastAnnouncement(mark);
         QVERIFY(!loggedIn.is_null());
         const Json &withUser = loggedIn["args"][1]["Norvik"];
@@ -348,7 +348,7 @@ private slots:
     {
         norvik::socketio::Client *socket = NorvikCoreService::socket();
         QVERIFY(socket);
-        socket->disconnect();
+        socket->disconnectFromServer();
         QCoro::Task<Json> announcement = NorvikCoreService::ioEmit(Json::object());
         QCOMPARE(socket->bufferedEmitCount(), 1);
         for (int i = 0; i < socket->options().maxBufferedEmits; ++i)
@@ -398,15 +398,15 @@ private slots:
 
         // A log-in: the server's answer sets the session cookie in the client's store...
         norvik::HttpTransfer *login = norvik::sharedHttpClient().post(QStringLiteral("/__fixture/oturum"),
-                                                                      nlohmann::ordered_json::object(), {{"fsid", "null"}});
+                                                                      norvik::Json::object(), {{"fsid", "null"}});
         QSignalSpy done(login, &norvik::HttpTransfer::finished);
         QVERIFY(done.wait(kWait));
         const auto session = server.waitFor(SocketIoFixture::isType("cookie"), kWait);
         QVERIFY(session);
         // ...and the reconnection that follows a log-in carries it.
         mark = server.reports().size();
-        NorvikCoreService::socket()->disconnect();
-        NorvikCoreService::socket()->connect();
+        NorvikCoreService::socket()->disconnectFromServer();
+        NorvikCoreService::socket()->connectToServer();
         QCOMPARE(cookieOfConnectionFrom(mark), std::optional<std::string>("norvik_oturum=" + (*session)["value"].get<std::string>()));
 
         // The same server by another name is another origin: its socket gets nothing, even

@@ -11,7 +11,7 @@
 
 using norvik::socketio::Client;
 using norvik::socketio::ClientOptions;
-using norvik::test::Json;
+using norvik::Json;
 using norvik::test::SocketIoFixture;
 
 namespace {
@@ -61,7 +61,7 @@ class TstSocketioClient : public QObject
         return true;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QVERIFY(norvik::tls::installTrustedAuthority()); }
     void cleanup() { server.reset(); }
 
@@ -77,7 +77,7 @@ private slots:
         QVERIFY(!client.isConnected());
         QVERIFY(client.id().isEmpty());
 
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
         const auto connection = server->waitFor(SocketIoFixture::isType("connection"));
         QVERIFY(connection);
@@ -115,7 +115,7 @@ private slots:
         });
         auto offSecond = client.on(totals, [&](const Json &) { calls << QStringLiteral("second"); });
         client.on(QStringLiteral("other"), [&](const Json &) { calls << QStringLiteral("other"); });
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
 
         const Json payload = Json::parse(R"({"desktop":2,"mobile":1,"tv":0})");
@@ -150,7 +150,7 @@ private slots:
         offB = client.on(QStringLiteral("e"), [&](const Json &) { calls << QStringLiteral("b"); });
         client.on(QStringLiteral("e"), [&](const Json &) { throw std::runtime_error("a faulty listener"); });
         client.on(QStringLiteral("e"), [&](const Json &) { calls << QStringLiteral("c"); });
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
 
         QVERIFY(server->command({{"cmd", "emit"}, {"event", "e"}, {"args", Json::array()}}));
@@ -170,7 +170,7 @@ private slots:
             ack(Json::array({"cevap", args}));
             ack(Json::array({"ignored second answer"}));
         });
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
 
         // Client -> server: the callback receives every value of the server's answer.
@@ -202,7 +202,7 @@ private slots:
         Recorder rec;
         for (const char *e : {"connect", "disconnect", "connect_error", "ok"})
             rec.watch(client, QString::fromLatin1(e));
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
         const QString id = client.id();
 
@@ -253,7 +253,7 @@ private slots:
         Recorder rec;
         rec.watch(client, QStringLiteral("connect"));
         rec.watch(client, QStringLiteral("disconnect"));
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
         const QString firstId = client.id();
 
@@ -300,7 +300,7 @@ private slots:
         Recorder rec;
         rec.watch(client, QStringLiteral("connect"));
         rec.watch(client, QStringLiteral("disconnect"));
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
         // Pings keep a healthy connection up through several intervals.
         QTest::qWait(1200);
@@ -326,7 +326,7 @@ private slots:
         Client client(optionsFor(*server));
         Recorder rec;
         rec.watch(client, QStringLiteral("disconnect"));
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
 
         QVERIFY(server->command({{"cmd", "disconnect"}}));
@@ -335,12 +335,12 @@ private slots:
         QVERIFY(!client.isConnected());
         QCOMPARE(client.reconnectAttempts(), 0); // no attempt planned
 
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
         QCOMPARE(server->reportsOfType("connection").size(), 2);
     }
 
-    // Log-out and log-in: disconnect() and connect() in a row give a fresh connection.
+    // Log-out and log-in: disconnectFromServer() and connectToServer() in a row give a fresh connection.
     void disconnectThenConnect()
     {
         QVERIFY(startServer());
@@ -348,16 +348,16 @@ private slots:
         Recorder rec;
         rec.watch(client, QStringLiteral("connect"));
         rec.watch(client, QStringLiteral("disconnect"));
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
         const QString firstId = client.id();
 
-        client.disconnect();
+        client.disconnectFromServer();
         QVERIFY(!client.isConnected());
         QVERIFY(client.id().isEmpty());
         QCOMPARE(rec.count(QStringLiteral("disconnect")), 1);
         QCOMPARE_JSON(rec.seen.last().second, Json::array({"io client disconnect"}));
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
         QVERIFY(client.id() != firstId);
         QCOMPARE(rec.count(QStringLiteral("connect")), 2);
@@ -369,8 +369,8 @@ private slots:
         QVERIFY(gone);
         QCOMPARE_JSON((*gone)["reason"], Json("client namespace disconnect"));
 
-        // After disconnect() no attempt is planned.
-        client.disconnect();
+        // After disconnectFromServer() no attempt is planned.
+        client.disconnectFromServer();
         QCOMPARE(client.reconnectAttempts(), 0);
     }
 
@@ -385,7 +385,7 @@ private slots:
             client.emitEvent(QStringLiteral("sira"), Json::array({i}));
         QCOMPARE(client.bufferedEmitCount(), 10);
 
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(server->reportsOfType("event").size(), 10, kWait);
         QList<int> order;
@@ -425,7 +425,7 @@ private slots:
             ack(Json::array({"cevap", args[0]}));
         });
         client.on(QStringLiteral("connect"), [&](const Json &) { order << QStringLiteral("connect"); });
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("connect")), kWait);
         QCOMPARE(early, delivered);
         QCOMPARE(order.last(), QStringLiteral("connect"));
@@ -473,7 +473,7 @@ private slots:
         if (!refusal.isEmpty())
             o.extraHeaders = {{"x-fixture-refuse", refusal}};
         Client client(o);
-        client.connect();
+        client.connectToServer();
         if (refusal.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
             QVERIFY(server->command({{"cmd", "raw"}, {"frames", Json::array({frame.toStdString()})}}));
@@ -485,7 +485,7 @@ private slots:
                      qPrintable(line));
             QVERIFY2(line.size() < 400, qPrintable(line.left(400)));
         }
-        client.disconnect();
+        client.disconnectFromServer();
     }
 
     // A server that refuses the connection (CONNECT_ERROR): reported, never connected,
@@ -499,13 +499,13 @@ private slots:
         Recorder rec;
         rec.watch(client, QStringLiteral("connect"));
         rec.watch(client, QStringLiteral("connect_error"));
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(rec.count(QStringLiteral("connect_error")) >= 2, kWait);
         QCOMPARE_JSON(rec.seen.first().second, Json::parse(R"([{"message":"Not authorized"}])"));
         QCOMPARE(rec.count(QStringLiteral("connect")), 0);
         QVERIFY(!client.isConnected());
         QVERIFY(client.id().isEmpty());
-        client.disconnect();
+        client.disconnectFromServer();
     }
 
     // TLS is verified: a server whose certificate no trusted authority signed is refused.
@@ -528,12 +528,12 @@ private slots:
         Recorder rec;
         rec.watch(client, QStringLiteral("connect"));
         rec.watch(client, QStringLiteral("connect_error"));
-        client.connect();
+        client.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(rec.count(QStringLiteral("connect_error")) >= 2, kWait); // and it keeps trying
         QCOMPARE(rec.count(QStringLiteral("connect")), 0);
         QVERIFY(!client.isConnected());
         QCOMPARE(server->reportsOfType("connection").size(), 0);
-        client.disconnect();
+        client.disconnectFromServer();
     }
 };
 

@@ -6,6 +6,7 @@
 
 using namespace norvik::socketio;
 using namespace norvik::socketio::codec;
+using norvik::Json;
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -16,7 +17,7 @@ constexpr int kNoAck = -1;
 class TstSocketioCodec : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void decodesSocketIoPackets_data()
     {
         QTest::addColumn<std::string>("frame");

@@ -14,7 +14,7 @@
 
 using norvik::NorvikCoreService;
 using norvik::test::SocketIoFixture;
-using Json = nlohmann::ordered_json;
+using norvik::Json;
 
 namespace {
 
@@ -42,7 +42,7 @@ class TstStartupSocket : public QObject
 
     SocketIoFixture server;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
@@ -54,7 +54,7 @@ private slots:
     void cleanupTestCase()
     {
         if (NorvikCoreService::socket())
-            NorvikCoreService::socket()->disconnect();
+            NorvikCoreService::socket()->disconnectFromServer();
         QSettings().clear();
     }
 

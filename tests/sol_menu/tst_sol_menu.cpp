@@ -25,7 +25,7 @@
 using norvik::NorvikCoreService;
 using norvik::router::Router;
 using norvik::sistem::SolMenuState;
-using norvik::test::Json;
+using norvik::Json;
 using norvik::test::SocketIoFixture;
 
 namespace {
@@ -88,7 +88,7 @@ class TstSolMenu : public QObject
         return chip ? chip->property("yazi").toString() : QStringLiteral("<no chip>");
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
@@ -113,7 +113,7 @@ private slots:
     {
         delete window;
         NorvikCoreService::setSocket(nullptr);
-        socket->disconnect();
+        socket->disconnectFromServer();
         delete socket;
         QSettings().clear();
     }

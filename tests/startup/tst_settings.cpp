@@ -9,7 +9,7 @@ using namespace norvik;
 class TstSettings : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void appSettingsDefaults()
     {
         const NorvikAppSettings app;

@@ -7,7 +7,7 @@
 class TstStartupFailure : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void unusableDocumentsFolderStopsStartUp()
     {
         // HOME is a plain file, so the documents folder (and the cookie store in it)

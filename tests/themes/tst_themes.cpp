@@ -4,6 +4,7 @@
 #include "norvik_themes.h"
 #include "theme_resolve.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,7 +22,7 @@ class TstThemes : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void lerpWithAbsentOrOtherKindGivesReceiver_data();
     void lerpWithAbsentOrOtherKindGivesReceiver();
     void buttonLerp();
@@ -33,6 +34,8 @@ private slots:
     void builderValues_data();
     void builderValues();
     void factoryShapes();
+    void valueNames_data();
+    void valueNames();
     void badInputIsIgnored();
     void buttonFallbacks();
     void buttonElevation_data();
@@ -286,6 +289,53 @@ void TstThemes::builderValues()
     QFETCH(QVariant, darkExpected);
     QCOMPARE(light, lightExpected);
     QCOMPARE(dark, darkExpected);
+}
+
+// Each named value read from QML and written back: every name of each kind, the "centre"
+// spelling, the text alignment's case folding and what is not a name.
+void TstThemes::valueNames_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("given");
+    QTest::addColumn<QVariant>("readBack"); // invalid: the value counts as absent
+    const auto rows = [](const char *kind, std::initializer_list<const char *> names) {
+        for (const char *name : names)
+            QTest::addRow("%s %s", kind, name) << QString::fromLatin1(kind) << QVariant(QString::fromLatin1(name))
+                                               << QVariant(QString::fromLatin1(name));
+    };
+    rows("textAlign", {"left", "right", "center", "justify", "start", "end"});
+    rows("mainAxisAlignment", {"start", "end", "center", "spaceBetween", "spaceAround", "spaceEvenly"});
+    rows("crossAxisAlignment", {"start", "end", "center", "stretch", "baseline"});
+    rows("blurStyle", {"normal", "solid", "outer", "inner"});
+    for (const char *kind : {"textAlign", "mainAxisAlignment", "crossAxisAlignment"})
+        QTest::addRow("%s centre", kind) << QString::fromLatin1(kind) << QVariant(u"centre"_qs) << QVariant(u"center"_qs);
+    QTest::newRow("textAlign folds case") << u"textAlign"_qs << QVariant(u" Justify "_qs) << QVariant(u"justify"_qs);
+    QTest::newRow("textAlign from a Qt flag") << u"textAlign"_qs << QVariant(int(Qt::AlignRight)) << QVariant(u"right"_qs);
+    QTest::newRow("mainAxisAlignment keeps case") << u"mainAxisAlignment"_qs << QVariant(u"SpaceAround"_qs) << QVariant();
+    QTest::newRow("crossAxisAlignment unknown") << u"crossAxisAlignment"_qs << QVariant(u"middle"_qs) << QVariant();
+    QTest::newRow("blurStyle unknown is normal") << u"blurStyle"_qs << QVariant(u"soft"_qs) << QVariant(u"normal"_qs);
+}
+
+void TstThemes::valueNames()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariant, given);
+    QFETCH(QVariant, readBack);
+    if (!readBack.isValid())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"."_qs));
+    QVariant read;
+    if (kind == u"textAlign") {
+        read = toVariant(parseTextAlign(given));
+    } else if (kind == u"mainAxisAlignment") {
+        read = toVariant(parseMainAxis(given));
+    } else if (kind == u"crossAxisAlignment") {
+        read = toVariant(parseCrossAxis(given));
+    } else {
+        const auto shadows = parseBoxShadows(QVariantList{QVariantMap{{u"blurStyle"_qs, given}}});
+        QVERIFY(shadows && shadows->size() == 1);
+        read = boxShadowMap(shadows->front()).value(u"blurStyle"_qs);
+    }
+    QCOMPARE(read, readBack);
 }
 
 void TstThemes::factoryShapes()

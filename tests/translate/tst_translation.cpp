@@ -9,14 +9,14 @@
 #include <QTest>
 
 using norvik::NorvikTranslationManager;
-using Json = NorvikTranslationManager::Json;
+using Tables = NorvikTranslationManager::Tables;
 
 namespace {
 
 // One entry under the key "Anahtar", beside the formats every case may name.
-Json withEntry(const Json &entry)
+Tables withEntry(const Tables &entry)
 {
-    return Json{{"tr",
+    return Tables{{"tr",
                  {{"translations", {{"Anahtar", entry}}},
                   {"formatting",
                    {{"string_formats",
@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, entry);
         QFETCH(QString, expected);
-        const Json translations = withEntry(Json::parse(entry.toStdString()));
+        const Tables translations = withEntry(Tables::parse(entry.toStdString()));
         QCOMPARE(NorvikTranslationManager::translate(translations, QStringLiteral("Anahtar")), expected);
         // Any other key has no entry.
         QCOMPARE(NorvikTranslationManager::translate(translations, QStringLiteral("Parola")), QStringLiteral("Parola"));
@@ -120,7 +120,7 @@ private Q_SLOTS:
     void missingLevels()
     {
         QFETCH(QByteArray, translations);
-        QCOMPARE(NorvikTranslationManager::translate(Json::parse(translations.toStdString()), QStringLiteral("Anahtar")),
+        QCOMPARE(NorvikTranslationManager::translate(Tables::parse(translations.toStdString()), QStringLiteral("Anahtar")),
                  QStringLiteral("Anahtar"));
     }
 

@@ -52,7 +52,7 @@ void IstekCall::start()
     const QString path = NorvikCoreService::serviceSettings().norvikServerIstekOnEk + m_endpoint;
     const server::StartedPost started = server::post(path, m_body);
     if (!started.transfer) {
-        fail(server::toErrors<NorvikErrors>(server::otherFailure(started.error).errors));
+        fail(server::otherFailure(started.error).errors);
         return;
     }
     HttpTransfer *transfer = started.transfer;
@@ -69,19 +69,19 @@ void IstekCall::start()
             server::Verdict verdict = server::judge(transfer->outcome());
             if (verdict.kind == server::Verdict::Kind::Success) {
                 if (const std::optional<QString> wrongType = self->accept(verdict.body)) {
-                    self->fail(server::toErrors<NorvikErrors>(server::otherFailure(*wrongType).errors));
+                    self->fail(server::otherFailure(*wrongType).errors);
                     return;
                 }
-                if (auto items = reply::envelopeErrors(verdict.body)) {
+                if (const std::optional<NorvikErrors> errors = reply::envelopeErrors(verdict.body)) {
                     self->m_type = NorvikRequestType::RESPONDED;
-                    self->fail(server::toErrors<NorvikErrors>(*items));
+                    self->fail(*errors);
                     return;
                 }
                 self->send(NorvikRequestType::RESPONDED);
                 self->close();
                 return;
             }
-            self->fail(server::toErrors<NorvikErrors>(verdict.errors));
+            self->fail(verdict.errors);
         } catch (const std::exception &e) {
             // Building the errors failed in turn: end the stream and say so.
             qCCritical(lcNorvikHttp) << "unhandled error of the request call:" << e.what();

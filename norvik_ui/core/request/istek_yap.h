@@ -2,6 +2,8 @@
 // The request call: POSTs to an endpoint named by its dotted name below the request
 // prefix and reports its stages on a single-listener stream.
 
+#include "json.h"
+#include "norvik_errors.h"
 #include "norvik_form_data.h"
 
 #include <QList>
@@ -9,34 +11,19 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 
 namespace norvik::istek {
 
-using Json = nlohmann::ordered_json;
-
 enum class NorvikRequestType { IDLE, REQUESTING, RESPONSING, RESPONDED };
 
-// The request call's records (the engine has records of the same names in
-// norvik::request_manager).
+// What every data event of the request call carries; its errors are NorvikErrors.
 template<typename T = Json>
 struct NorvikRequestResponse
 {
     NorvikRequestType type = NorvikRequestType::IDLE;
     std::optional<T> result;
-};
-
-struct NorvikError
-{
-    std::optional<QString> baslik;
-    std::optional<QString> mesaj;
-};
-
-struct NorvikErrors
-{
-    QList<NorvikError> errors;
 };
 
 namespace detail {

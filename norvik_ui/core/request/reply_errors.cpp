@@ -8,19 +8,30 @@ namespace {
 
 // A text field of an error object: a string as it is, another value as its JSON text,
 // null or absent as nothing.
-std::optional<std::string> textField(const Json &object, const char *key)
+std::optional<QString> textField(const Json &object, const char *key)
 {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null())
         return std::nullopt;
     if (it->is_string())
-        return it->get<std::string>();
-    return it->dump(-1, ' ', false, Json::error_handler_t::replace);
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-ErrorItem itemOf(const Json &object)
+NorvikError errorOf(const Json &object)
 {
-    return ErrorItem{textField(object, "baslik"), textField(object, "mesaj")};
+    return NorvikError{textField(object, "baslik"), textField(object, "mesaj")};
+}
+
+// One error per element that is an object, in order; other elements are skipped.
+NorvikErrors errorsOf(const Json &array)
+{
+    NorvikErrors out;
+    for (const Json &element : array) {
+        if (element.is_object())
+            out.errors.append(errorOf(element));
+    }
+    return out;
 }
 
 } // namespace
@@ -44,7 +55,7 @@ bool isJson(std::string_view body)
     return !json::nestsDeeperThan(body, kMaxDepth) && Json::accept(body.begin(), body.end());
 }
 
-std::optional<std::vector<ErrorItem>> envelopeErrors(const Json &body)
+std::optional<NorvikErrors> envelopeErrors(const Json &body)
 {
     if (!body.is_object())
         return std::nullopt;
@@ -57,36 +68,25 @@ std::optional<std::vector<ErrorItem>> envelopeErrors(const Json &body)
         return std::nullopt;
     if (hatalar == durum->end() || !hatalar->is_array())
         return std::nullopt;
-    std::vector<ErrorItem> items;
-    for (const Json &element : *hatalar) {
-        if (element.is_object())
-            items.push_back(itemOf(element));
-    }
-    return items;
+    return errorsOf(*hatalar);
 }
 
-ErrorItem describedError(std::string_view description)
+NorvikErrors describedError(const QString &description)
 {
-    return ErrorItem{std::nullopt, std::string(description)};
+    return NorvikErrors{{NorvikError{std::nullopt, description}}};
 }
 
-std::vector<ErrorItem> failureErrors(bool hasReply, std::string_view body, std::string_view description)
+NorvikErrors failureErrors(bool hasReply, std::string_view body, const QString &description)
 {
     if (hasReply) {
         if (const std::optional<Json> value = parseBody(body)) {
-            if (value->is_array()) {
-                std::vector<ErrorItem> items;
-                for (const Json &element : *value) {
-                    if (element.is_object())
-                        items.push_back(itemOf(element));
-                }
-                return items;
-            }
+            if (value->is_array())
+                return errorsOf(*value);
             if (value->is_object())
-                return {itemOf(*value)};
+                return NorvikErrors{{errorOf(*value)}};
         }
     }
-    return {describedError(description)};
+    return describedError(description);
 }
 
 } // namespace norvik::reply

@@ -1,24 +1,14 @@
 #pragma once
-// Turning server replies into error items. Pure functions over the standard library and
+// Turning server replies into error records. Pure functions over Qt Core and
 // nlohmann/json only, so the fuzz target builds them alone.
 
-#include <nlohmann/json.hpp>
+#include "json.h"
+#include "norvik_errors.h"
 
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace norvik::reply {
-
-using Json = nlohmann::ordered_json;
-
-struct ErrorItem
-{
-    std::optional<std::string> baslik;
-    std::optional<std::string> mesaj;
-    bool operator==(const ErrorItem &) const = default;
-};
 
 // Deeper nesting than this is not a reply of ours; refusing it keeps the parser and the
 // value's destructor off the edge of the stack.
@@ -34,15 +24,15 @@ inline constexpr int kMaxDepth = 256;
 // object with "hata" true and "hatalar" an array. One item per element of "hatalar"
 // that is an object, in order; other elements are skipped. Nothing when the envelope
 // reports no errors (the reply is then a success).
-[[nodiscard]] std::optional<std::vector<ErrorItem>> envelopeErrors(const Json &body);
+[[nodiscard]] std::optional<NorvikErrors> envelopeErrors(const Json &body);
 
 // The errors of a failed exchange. With a reply (a failure status) whose body is a JSON
 // array: one item per element that is an object; a JSON object: one item from its own
 // "baslik" and "mesaj". Anything else, and no reply at all: one item whose "mesaj" is
 // the failure's description.
-[[nodiscard]] std::vector<ErrorItem> failureErrors(bool hasReply, std::string_view body, std::string_view description);
+[[nodiscard]] NorvikErrors failureErrors(bool hasReply, std::string_view body, const QString &description);
 
-// One item whose "mesaj" is the description ("baslik" stays empty).
-[[nodiscard]] ErrorItem describedError(std::string_view description);
+// One error whose "mesaj" is the description ("baslik" stays empty).
+[[nodiscard]] NorvikErrors describedError(const QString &description);
 
 } // namespace norvik::reply

@@ -26,7 +26,7 @@ Verdict otherFailure(const QString &description)
 {
     Verdict v;
     v.kind = Verdict::Kind::OtherFailure;
-    v.errors = {reply::describedError(description.toStdString())};
+    v.errors = reply::describedError(description);
     return v;
 }
 
@@ -41,7 +41,7 @@ Verdict judge(const HttpOutcome &outcome, bool decode)
                                    : reply::isJson(text) ? std::optional<Json>(Json()) : std::nullopt;
         if (!body) {
             v.kind = Verdict::Kind::ClientFailure;
-            v.errors = {reply::describedError("the reply is not JSON")};
+            v.errors = reply::describedError(QStringLiteral("the reply is not JSON"));
             return v;
         }
         v.kind = Verdict::Kind::Success;
@@ -58,7 +58,7 @@ Verdict judge(const HttpOutcome &outcome, bool decode)
         v.cancelled = outcome.failure == F::Cancelled;
         v.errors = reply::failureErrors(outcome.hasReply(),
                                         std::string_view(outcome.body.constData(), outcome.body.size()),
-                                        outcome.description.toStdString());
+                                        outcome.description);
         return v;
     }
     return otherFailure(outcome.description);

@@ -13,8 +13,6 @@
 
 namespace norvik::server {
 
-using Json = nlohmann::ordered_json;
-
 // The "fsid" header: the socket's identifier, the text "null" while it has none.
 // Nothing when no socket was created at all.
 [[nodiscard]] std::optional<QByteArray> fsidHeader();
@@ -40,33 +38,12 @@ struct Verdict
     Kind kind = Kind::OtherFailure;
     bool cancelled = false; // a ClientFailure through the cancel token
     Json body;
-    std::vector<reply::ErrorItem> errors; // for the two failures
+    NorvikErrors errors; // for the two failures
 };
 
 // With `decode` false a JSON reply is only checked, not decoded: `body` stays null.
 [[nodiscard]] Verdict judge(const HttpOutcome &outcome, bool decode = true);
 // A failure that is not the HTTP client's (no socket, a callback that failed...).
 [[nodiscard]] Verdict otherFailure(const QString &description);
-
-[[nodiscard]] inline QString qText(const std::optional<std::string> &text)
-{
-    return text ? QString::fromStdString(*text) : QString();
-}
-
-// Both families of error records share the same two fields; this fills either.
-template<typename Errors>
-[[nodiscard]] Errors toErrors(const std::vector<reply::ErrorItem> &items)
-{
-    Errors out;
-    for (const reply::ErrorItem &item : items) {
-        typename decltype(out.errors)::value_type e;
-        if (item.baslik)
-            e.baslik = QString::fromStdString(*item.baslik);
-        if (item.mesaj)
-            e.mesaj = QString::fromStdString(*item.mesaj);
-        out.errors.append(std::move(e));
-    }
-    return out;
-}
 
 } // namespace norvik::server

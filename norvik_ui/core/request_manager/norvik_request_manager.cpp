@@ -1,6 +1,7 @@
 #include "norvik_request_manager.h"
 
 #include "server_exchange.h"
+#include "start_detached.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -127,7 +128,7 @@ QCoro::Task<> NorvikRequestEngine::start()
     }
 
     if (failure)
-        runAll(onError, *this, server::toErrors<NorvikErrors>(failure->errors)); // may throw: onEnd then does not run
+        runAll(onError, *this, failure->errors); // may throw: onEnd then does not run
     runAll(onEnd, *this);
 }
 
@@ -170,7 +171,7 @@ void NorvikRequestQueue::_tryExecuteNext()
         // Never within this call: the action begins on a later turn of the event loop.
         QTimer::singleShot(0, this, [this, task = std::move(task)]() mutable {
             // Runs on by itself; run() frees the place when the action ends.
-            [[maybe_unused]] auto running = run(std::move(task));
+            startDetached(run(std::move(task)));
         });
     }
 }

@@ -2,6 +2,8 @@
 // The request engine (a configured, reusable server request with callback lists) and the
 // process-wide request queue.
 
+#include "json.h"
+#include "norvik_errors.h"
 #include "norvik_form_data.h"
 #include "shared_http_client.h"
 
@@ -14,14 +16,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace norvik::request_manager {
 
-using Json = nlohmann::ordered_json;
-
-// The engine's records (the request call has records of the same names in norvik::istek).
 // The response holds the decoded reply body of any JSON shape: owners read the shape they
 // expect in their onResponse callbacks, and a callback that finds another fails the run.
 struct NorvikRequestResponse
@@ -30,17 +28,6 @@ struct NorvikRequestResponse
     // The reply body as it arrived, for an engine whose owner decodes it itself
     // (decodeResult false); empty otherwise.
     QByteArray body;
-};
-
-struct NorvikError
-{
-    std::optional<QString> baslik;
-    std::optional<QString> mesaj;
-};
-
-struct NorvikErrors
-{
-    QList<NorvikError> errors;
 };
 
 class NorvikRequestEngine : public QObject

@@ -9,10 +9,10 @@ namespace norvik {
 
 namespace {
 
-using Json = NorvikTranslationManager::Json;
+using Tables = NorvikTranslationManager::Tables;
 
 // The member `key` of `object` when both exist and the member has the wanted kind.
-const Json *member(const Json *object, const std::string &key)
+const Tables *member(const Tables *object, const std::string &key)
 {
     if (!object || !object->is_object())
         return nullptr;
@@ -20,13 +20,13 @@ const Json *member(const Json *object, const std::string &key)
     return it == object->end() ? nullptr : &*it;
 }
 
-const Json *objectMember(const Json *object, const std::string &key)
+const Tables *objectMember(const Tables *object, const std::string &key)
 {
-    const Json *m = member(object, key);
+    const Tables *m = member(object, key);
     return m && m->is_object() ? m : nullptr;
 }
 
-QString textOf(const Json *value)
+QString textOf(const Tables *value)
 {
     return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
 }
@@ -60,7 +60,7 @@ QString assetResourcePath(const QString &assetPath)
     return assetPath.startsWith(QLatin1Char(':')) ? assetPath : QStringLiteral(":/") + assetPath;
 }
 
-void NorvikTranslationManager::merge(const Json &object)
+void NorvikTranslationManager::merge(const Tables &object)
 {
     if (m_translations.empty()) {
         m_translations = object;
@@ -78,7 +78,7 @@ QCoro::Task<NorvikTranslationManager *> NorvikTranslationManager::loadFromFiles(
         if (!file.open(QIODevice::ReadOnly))
             throw TranslationLoadError("cannot read the translation file " + path.toStdString());
         const QByteArray text = file.readAll();
-        Json parsed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+        Tables parsed = Tables::parse(text.constBegin(), text.constEnd(), nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object())
             throw TranslationLoadError("the translation file " + path.toStdString() + " does not hold a JSON object");
         manager->merge(parsed);
@@ -91,36 +91,36 @@ QString NorvikTranslationManager::translate(const QString &key) const
     return translate(m_translations, key);
 }
 
-QString NorvikTranslationManager::translate(const Json &translations, const QString &key)
+QString NorvikTranslationManager::translate(const Tables &translations, const QString &key)
 {
-    const Json *entries = objectMember(objectMember(&translations, "tr"), "translations");
-    const Json *entry = objectMember(entries, key.toStdString());
+    const Tables *entries = objectMember(objectMember(&translations, "tr"), "translations");
+    const Tables *entry = objectMember(entries, key.toStdString());
     if (!entry)
         return key;
 
-    const Json *value = member(entry, "value");
+    const Tables *value = member(entry, "value");
     QString text = value && value->is_string() ? textOf(value) : key;
 
-    const Json *variables = member(entry, "variables");
+    const Tables *variables = member(entry, "variables");
     if (variables && variables->is_array()) {
         // Every placeholder gets the one default; callers supply no values.
         const QString fill = textOf(member(entry, "default"));
-        for (const Json &name : *variables) {
+        for (const Tables &name : *variables) {
             if (name.is_string())
                 text.replace(QLatin1Char('{') + textOf(&name) + QLatin1Char('}'), fill);
         }
     }
 
-    const Json *format = member(entry, "format");
+    const Tables *format = member(entry, "format");
     if (!format || !format->is_string())
         return text;
     return applyStringFormat(translations, text, textOf(format));
 }
 
-QString NorvikTranslationManager::applyStringFormat(const Json &translations, const QString &text,
+QString NorvikTranslationManager::applyStringFormat(const Tables &translations, const QString &text,
                                                     const QString &format)
 {
-    const Json *formats = objectMember(objectMember(objectMember(&translations, "tr"), "formatting"), "string_formats");
+    const Tables *formats = objectMember(objectMember(objectMember(&translations, "tr"), "formatting"), "string_formats");
     const QString operation = textOf(member(formats, format.toStdString()));
     // QString's case mapping is Unicode's own, whatever the locale.
     if (operation == u"toUpperCase")

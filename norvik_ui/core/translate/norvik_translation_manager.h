@@ -34,7 +34,9 @@ class NorvikTranslationManager : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    using Json = nlohmann::json;
+    // Unordered, unlike the client's Json: the files are only looked up by key and never
+    // written back, so a sorted map serves better than keys kept in file order.
+    using Tables = nlohmann::json;
 
     static NorvikTranslationManager *instance();
     static NorvikTranslationManager *create(QQmlEngine *, QJSEngine *);
@@ -43,10 +45,9 @@ public:
     // or does not hold a JSON object. A later file replaces top-level entries whole.
     static QCoro::Task<NorvikTranslationManager *> loadFromFiles(QStringList paths);
     // The replace rule of loadFromFiles, for an object already parsed.
-    void merge(const Json &object);
+    void merge(const Tables &object);
 
-    [[nodiscard]] const Json &translations() const { return m_translations; }
-    [[nodiscard]] static QString languageCode() { return QStringLiteral("tr"); }
+    [[nodiscard]] const Tables &translations() const { return m_translations; }
 
     Q_INVOKABLE QString translate(const QString &key) const;
     // The same lookup, under the name pages use for it.
@@ -54,14 +55,14 @@ public:
     Q_INVOKABLE static QString capitalize(const QString &text);
 
     // The lookup over any translations object: what translate() does with its own.
-    [[nodiscard]] static QString translate(const Json &translations, const QString &key);
+    [[nodiscard]] static QString translate(const Tables &translations, const QString &key);
     // Applies the operation that "string_formats" maps `format` to; unchanged when none.
-    [[nodiscard]] static QString applyStringFormat(const Json &translations, const QString &text,
+    [[nodiscard]] static QString applyStringFormat(const Tables &translations, const QString &text,
                                                    const QString &format);
 
 private:
     NorvikTranslationManager() = default;
-    Json m_translations = Json::object();
+    Tables m_translations = Tables::object();
 };
 
 // The translation of a text (the text itself when there is none). Qualify the call

@@ -9,7 +9,7 @@ KitSayfasi {
     objectName: "NorvikLoginScreen"
     ustBosluk: 150
 
-    readonly property color linkRengi: "#448AFF"   // blue accent 200
+    readonly property color linkRengi: NorvikPalette.blueAccent200
     readonly property var linkTemasi: NorvikThemes.buttonTheme({ textColor: root.linkRengi })
 
     KitKarti {
@@ -60,7 +60,7 @@ KitSayfasi {
                 text: "🔓 Giriş Yap"
                 theme: NorvikThemes.buttonTheme({
                     textColor: root.linkRengi,
-                    borderColor: "#03A9F4",
+                    borderColor: NorvikPalette.lightBlue500,
                     fontSize: 14,
                     padding: { left: 5, right: 5, top: 2, bottom: 2 },
                     fontWeight: 700

@@ -15,8 +15,8 @@ KitSayfasi {
     readonly property SignUpController controller: durum.controller
     readonly property bool resimVar: controller.pickedImage !== ""
 
-    readonly property color linkRengi: "#448AFF"   // blue accent 200
-    readonly property color linkKenari: "#03A9F4"  // light blue 500
+    readonly property color linkRengi: NorvikPalette.blueAccent200
+    readonly property color linkKenari: NorvikPalette.lightBlue500
 
     // The six boxes: label (translated), form key, prefix, hidden.
     readonly property var kutular: [
@@ -65,7 +65,7 @@ KitSayfasi {
                 width: 108
                 height: 108
                 radius: 54
-                color: NorvikThemes.current.zuno?.backgroundColor ?? "#EEEEEE"
+                color: NorvikThemes.current.zuno?.backgroundColor ?? NorvikPalette.grey200
 
                 Text {
                     objectName: "ProfilEmojisi"
@@ -90,7 +90,7 @@ KitSayfasi {
                 objectName: "ResimSec"
                 visible: !root.resimVar
                 text: "📸 Resim Seç"
-                renk: "#2196F3"    // blue 500
+                renk: NorvikPalette.blue500
                 kenar: "#90CAF9"   // blue 200
                 onPressed: root.controller.profilResmiSec(root.Window.window)
             }

@@ -18,7 +18,7 @@ namespace norvik {
 
 namespace {
 
-QVariant toVariant(const SignUpController::Json &value)
+QVariant toVariant(const Json &value)
 {
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
@@ -126,7 +126,7 @@ bool SignUpController::sendForm()
                 Q_EMIT self->sendFinished(true);
         },
         // The page shows nothing of a refused or failed request.
-        [self](const istek::NorvikErrors &errors) {
+        [self](const NorvikErrors &errors) {
             qCDebug(lcSignUp) << "the sign-up request failed with" << errors.errors.size() << "errors";
             if (self)
                 Q_EMIT self->sendFinished(false);

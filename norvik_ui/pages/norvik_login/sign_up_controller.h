@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
-#include <nlohmann/json.hpp>
+#include "json.h"
 
 namespace norvik {
 
@@ -25,8 +25,6 @@ class SignUpController : public QObject
     Q_PROPERTY(QVariantMap form READ formVariant NOTIFY formChanged FINAL)
     Q_PROPERTY(QString pickedImage READ pickedImage WRITE setPickedImage NOTIFY pickedImageChanged FINAL)
 public:
-    using Json = nlohmann::ordered_json;
-
     SignUpController();
 
     // "kullaniciAdi", "ePosta", "parola", "parolaTekrar", "isim", "soyIsim",

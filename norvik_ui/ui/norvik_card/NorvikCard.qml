@@ -24,7 +24,7 @@ Item {
     readonly property real _marW: resolved.margin.left + resolved.margin.right
     readonly property real _marH: resolved.margin.top + resolved.margin.bottom
 
-    function _clamp(v, lo, hi) { return Math.max(lo, Math.min(hi, v)) }
+    function _clamp(v: real, lo: real, hi: real): real { return Math.max(lo, Math.min(hi, v)) }
 
     implicitWidth: _marW + (isFinite(_c.maxWidth) ? Math.max(_c.minWidth, _c.maxWidth)
                                                   : Math.max(_c.minWidth, column.implicitWidth + _padW))

@@ -35,7 +35,7 @@ Item {
     implicitWidth: 2 * (radius + ringWidth)
     implicitHeight: implicitWidth
 
-    function _key(v) {
+    function _key(v: var): string {
         if (v === undefined || v === null)
             return ""
         if (typeof v === "string")
@@ -47,14 +47,14 @@ Item {
         return "u:" + String(v)
     }
 
-    function _fileUrl(path) {
+    function _fileUrl(path: string): string {
         if (path.startsWith("file:"))
             return path
         return path.startsWith("/") ? "file://" + path : "file:" + path
     }
 
     // { kind: "web" | "asset" | "file" | "text" | "none", url, text }
-    function _classify(v) {
+    function _classify(v: var): var {
         if (v === undefined || v === null)
             return { kind: "none", url: "", text: "" }
         if (typeof v === "string") {
@@ -137,7 +137,7 @@ Item {
         width: 2 * root.radius
         height: width
         radius: width / 2
-        color: "#EEEEEE"
+        color: NorvikPalette.grey200
         Behavior on width { NumberAnimation { duration: 500 } }
 
         NorvikOvalImage {

@@ -4,6 +4,7 @@
 #include <QMetaType>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcNorvikTheme, "norvik.theme")
@@ -11,6 +12,52 @@ Q_LOGGING_CATEGORY(lcNorvikTheme, "norvik.theme")
 namespace norvik::theme {
 
 namespace {
+
+// The names of each enumeration's values, in the enumeration's order: one table serves
+// both directions, to QML and from it.
+template<typename E>
+struct Names;
+template<>
+struct Names<BlurStyle>
+{
+    static constexpr std::array<const char *, 4> values{"normal", "solid", "outer", "inner"};
+};
+template<>
+struct Names<TextAlign>
+{
+    static constexpr std::array<const char *, 6> values{"left", "right", "center", "justify", "start", "end"};
+};
+template<>
+struct Names<MainAxisAlignment>
+{
+    static constexpr std::array<const char *, 6> values{"start",        "end",         "center",
+                                                        "spaceBetween", "spaceAround", "spaceEvenly"};
+};
+template<>
+struct Names<CrossAxisAlignment>
+{
+    static constexpr std::array<const char *, 5> values{"start", "end", "center", "stretch", "baseline"};
+};
+
+template<typename E>
+QString nameOf(E value)
+{
+    return QString::fromLatin1(Names<E>::values[std::size_t(value)]);
+}
+
+// The value named `name`; "centre" is taken for "center" where there is one.
+template<typename E>
+std::optional<E> byName(const QString &name)
+{
+    const auto &names = Names<E>::values;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (name == QLatin1String(names[i]))
+            return E(i);
+    }
+    if (name == QLatin1String("centre"))
+        return byName<E>(QStringLiteral("center"));
+    return std::nullopt;
+}
 
 double lerpD(double a, double b, double t)
 {
@@ -235,32 +282,17 @@ QVariantMap textShadowMap(const TextShadow &v)
 
 QVariantMap boxShadowMap(const BoxShadow &v)
 {
-    static const char *styles[] = {"normal", "solid", "outer", "inner"};
     return {{"color", v.color},
             {"offsetX", v.offsetX},
             {"offsetY", v.offsetY},
             {"blurRadius", v.blurRadius},
             {"spreadRadius", v.spreadRadius},
-            {"blurStyle", QString::fromLatin1(styles[int(v.blurStyle)])}};
+            {"blurStyle", nameOf(v.blurStyle)}};
 }
 
-QString alignName(TextAlign v)
-{
-    static const char *names[] = {"left", "right", "center", "justify", "start", "end"};
-    return QString::fromLatin1(names[int(v)]);
-}
-
-QString alignName(MainAxisAlignment v)
-{
-    static const char *names[] = {"start", "end", "center", "spaceBetween", "spaceAround", "spaceEvenly"};
-    return QString::fromLatin1(names[int(v)]);
-}
-
-QString alignName(CrossAxisAlignment v)
-{
-    static const char *names[] = {"start", "end", "center", "stretch", "baseline"};
-    return QString::fromLatin1(names[int(v)]);
-}
+QString alignName(TextAlign v) { return nameOf(v); }
+QString alignName(MainAxisAlignment v) { return nameOf(v); }
+QString alignName(CrossAxisAlignment v) { return nameOf(v); }
 
 QVariant toVariant(const std::optional<QColor> &v) { return v ? QVariant(*v) : QVariant(); }
 QVariant toVariant(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
@@ -513,13 +545,7 @@ std::optional<QList<BoxShadow>> parseBoxShadows(const QVariant &raw)
         s.offsetY = number(m, "offsetY").value_or(0);
         s.blurRadius = std::max(0.0, number(m, "blurRadius").value_or(0));
         s.spreadRadius = number(m, "spreadRadius").value_or(0);
-        const QString style = m.value("blurStyle").toString();
-        if (style == QLatin1String("outer"))
-            s.blurStyle = BlurStyle::Outer;
-        else if (style == QLatin1String("inner"))
-            s.blurStyle = BlurStyle::Inner;
-        else if (style == QLatin1String("solid"))
-            s.blurStyle = BlurStyle::Solid;
+        s.blurStyle = byName<BlurStyle>(m.value("blurStyle").toString()).value_or(BlurStyle::Normal);
         out.append(s);
     }
     return out;
@@ -531,19 +557,8 @@ std::optional<TextAlign> parseTextAlign(const QVariant &raw)
     if (isAbsent(v))
         return std::nullopt;
     if (v.metaType() == QMetaType::fromType<QString>()) {
-        const QString s = v.toString().trimmed().toLower();
-        if (s == QLatin1String("left"))
-            return TextAlign::Left;
-        if (s == QLatin1String("right"))
-            return TextAlign::Right;
-        if (s == QLatin1String("center") || s == QLatin1String("centre"))
-            return TextAlign::Center;
-        if (s == QLatin1String("justify"))
-            return TextAlign::Justify;
-        if (s == QLatin1String("start"))
-            return TextAlign::Start;
-        if (s == QLatin1String("end"))
-            return TextAlign::End;
+        if (const auto align = byName<TextAlign>(v.toString().trimmed().toLower()))
+            return align;
     } else if (auto d = parseNumber(v)) {
         switch (int(*d)) {
         case Qt::AlignLeft: return TextAlign::Left;
@@ -557,36 +572,31 @@ std::optional<TextAlign> parseTextAlign(const QVariant &raw)
     return std::nullopt;
 }
 
-std::optional<MainAxisAlignment> parseMainAxis(const QVariant &raw)
+namespace {
+
+// A value given by its name (surrounding spaces ignored), else a warning and nothing.
+template<typename E>
+std::optional<E> parseNamed(const QVariant &raw, const char *what)
 {
     const QVariant v = plain(raw);
     if (isAbsent(v))
         return std::nullopt;
-    const QString s = v.toString().trimmed();
-    for (int i = 0; i <= int(MainAxisAlignment::SpaceEvenly); ++i) {
-        if (s == alignName(MainAxisAlignment(i)))
-            return MainAxisAlignment(i);
-    }
-    if (s == QLatin1String("centre"))
-        return MainAxisAlignment::Center;
-    warnBad(v, "main-axis alignment");
+    if (const auto value = byName<E>(v.toString().trimmed()))
+        return value;
+    warnBad(v, what);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<MainAxisAlignment> parseMainAxis(const QVariant &raw)
+{
+    return parseNamed<MainAxisAlignment>(raw, "main-axis alignment");
 }
 
 std::optional<CrossAxisAlignment> parseCrossAxis(const QVariant &raw)
 {
-    const QVariant v = plain(raw);
-    if (isAbsent(v))
-        return std::nullopt;
-    const QString s = v.toString().trimmed();
-    for (int i = 0; i <= int(CrossAxisAlignment::Baseline); ++i) {
-        if (s == alignName(CrossAxisAlignment(i)))
-            return CrossAxisAlignment(i);
-    }
-    if (s == QLatin1String("centre"))
-        return CrossAxisAlignment::Center;
-    warnBad(v, "cross-axis alignment");
-    return std::nullopt;
+    return parseNamed<CrossAxisAlignment>(raw, "cross-axis alignment");
 }
 
 } // namespace norvik::theme

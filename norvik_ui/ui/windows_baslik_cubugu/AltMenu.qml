@@ -1,4 +1,5 @@
 import QtQuick
+import Norvik.Ui
 import QtQuick.Templates as T
 import Norvik.Router
 
@@ -20,7 +21,7 @@ T.Popup {
     background: Rectangle {
         color: "white"
         radius: 4
-        border.color: "#1F000000"
+        border.color: NorvikPalette.black12
     }
 
     contentItem: Column {
@@ -48,7 +49,7 @@ T.Popup {
                 Accessible.name: modelData?.label ?? ""
 
                 background: Rectangle {
-                    color: item.pressed ? "#1F000000" : item.hovered ? "#0F000000" : "transparent"
+                    color: item.pressed ? NorvikPalette.black12 : item.hovered ? "#0F000000" : "transparent"
                 }
                 contentItem: Text {
                     id: itemText
@@ -59,7 +60,7 @@ T.Popup {
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: "#212121"
+                    color: NorvikPalette.grey900
                 }
 
                 onClicked: {

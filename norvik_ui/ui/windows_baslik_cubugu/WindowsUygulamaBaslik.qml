@@ -76,7 +76,7 @@ Item {
         height: 18
         width: Math.min(300, titleText.implicitWidth + 20)
         radii: 3
-        color: "#2196F3"
+        color: NorvikPalette.blue500
         shadows: root._shadow
 
         Text {

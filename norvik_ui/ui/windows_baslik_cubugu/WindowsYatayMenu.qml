@@ -89,7 +89,7 @@ ListView {
             elide: Text.ElideRight
             maximumLineCount: 1
             verticalAlignment: Text.AlignVCenter
-            color: tile.pressed ? "#805306" : "#212121"
+            color: tile.pressed ? "#805306" : NorvikPalette.grey900
         }
         MouseArea {
             id: tileArea

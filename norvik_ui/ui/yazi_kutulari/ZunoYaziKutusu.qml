@@ -13,7 +13,7 @@ import Norvik.Ui
 //   gizli                 hide the typed characters, drawing obscuringCharacter ("*")
 //   oneriOtomatikDoldurma autofill hints; kept for the platform, Qt has no autofill
 //   yaziBoyutu            text size (12)
-//   maksGenislik          maximum width; the box's width otherwise follows its parent
+//   maksGenislik          maximum width (0: none); the box's width otherwise follows its parent
 //
 // The box does not keep typed text across a new `value`: a page keeps what onChanged
 // reports and hands it back as value.
@@ -24,12 +24,12 @@ Item {
     property var value
     property var prefix
     property real prefixSize: 14
-    property var autofocus: false
-    property var gizli: false
+    property bool autofocus: false
+    property bool gizli: false
     property string obscuringCharacter: "*"
     property var oneriOtomatikDoldurma: []
-    property var yaziBoyutu
-    property var maksGenislik
+    property real yaziBoyutu: 12
+    property real maksGenislik: 0 // none
     readonly property alias text: field.text
     readonly property alias field: field
 
@@ -37,20 +37,20 @@ Item {
 
     readonly property var _base: NorvikThemes.current.base
     readonly property var _input: _base.inputDecoration ?? ({})
-    readonly property real _size: typeof yaziBoyutu === "number" && yaziBoyutu > 0 ? yaziBoyutu : 12
+    readonly property real _size: yaziBoyutu > 0 ? yaziBoyutu : 12
     readonly property bool _floated: field.activeFocus || field.text.length > 0
-    readonly property color _borderColor: field.activeFocus ? (_base.primaryColor ?? "#2196F3")
+    readonly property color _borderColor: field.activeFocus ? (_base.primaryColor ?? NorvikPalette.blue500)
                                                              : (_input.borderColor ?? "black")
     readonly property real _borderWidth: field.activeFocus ? 2 : (_input.borderWidth ?? 1)
 
-    function _normalised(v) {
+    function _normalised(v: var): string {
         if (v === undefined || v === null)
             return ""
         const s = String(v)
         return s === "null" ? "" : s
     }
 
-    implicitWidth: typeof maksGenislik === "number" && maksGenislik > 0 ? maksGenislik : 200
+    implicitWidth: maksGenislik > 0 ? maksGenislik : 200
     implicitHeight: field.implicitHeight
 
     Accessible.role: Accessible.EditableText
@@ -126,16 +126,15 @@ Item {
     TextInput {
         id: field
         objectName: "field"
-        width: typeof root.maksGenislik === "number" && root.maksGenislik > 0
-               ? Math.min(root.width, root.maksGenislik) : root.width
+        width: root.maksGenislik > 0 ? Math.min(root.width, root.maksGenislik) : root.width
         text: root._normalised(root.value)
         color: NorvikThemes.current.zuno?.textColor ?? (root._base.textColor ?? "black")
         selectionColor: root._base.primaryColor ?? "#42A5F5"
         selectedTextColor: "white"
         selectByMouse: true
         font.pixelSize: root._size
-        focus: root.autofocus === true
-        echoMode: root.gizli === true ? TextInput.Password : TextInput.Normal
+        focus: root.autofocus
+        echoMode: root.gizli ? TextInput.Password : TextInput.Normal
         passwordCharacter: root.obscuringCharacter.length > 0 ? root.obscuringCharacter : "*"
         passwordMaskDelay: 0
         verticalAlignment: TextInput.AlignVCenter
@@ -190,8 +189,8 @@ Item {
         x: root._floated ? 8 : field.leftPadding
         y: root._floated ? -height * scale / 2 : (field.height - height) / 2
         font.pixelSize: root._input.labelSize ?? 12
-        color: field.activeFocus ? (root._base.primaryColor ?? "#2196F3")
-                                 : (root._input.labelColor ?? (NorvikThemes.isDark ? "#B3FFFFFF" : "#99000000"))
+        color: field.activeFocus ? (root._base.primaryColor ?? NorvikPalette.blue500)
+                                 : (root._input.labelColor ?? (NorvikThemes.isDark ? NorvikPalette.white70 : "#99000000"))
         Behavior on scale { NumberAnimation { duration: 150 } }
         Behavior on x { NumberAnimation { duration: 150 } }
         Behavior on y { NumberAnimation { duration: 150 } }

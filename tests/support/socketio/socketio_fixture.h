@@ -3,6 +3,8 @@
 // reads what it reports. Needs node on PATH and `npm ci --prefix tests/support/socketio`
 // (the test targets' build does it).
 
+#include "json.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,17 +14,14 @@
 #include <QUrl>
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 // Compares two JSON values by their text, so key order counts too (and QCOMPARE does not
 // try the JSON type's implicit conversions).
 #define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(::norvik::test::Json(actual).dump(), ::norvik::test::Json(expected).dump())
+    QCOMPARE(::norvik::Json(actual).dump(), ::norvik::Json(expected).dump())
 
 namespace norvik::test {
-
-using Json = nlohmann::ordered_json;
 
 struct SocketIoFixtureOptions
 {

@@ -1,4 +1,5 @@
 import QtQuick
+import Norvik.Ui
 import Norvik.Sistem
 import Norvik.Router
 
@@ -27,7 +28,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.left: menu.right
         anchors.right: parent.right
-        color: "#b3ffffff" // white at 70 %
+        color: NorvikPalette.white70
 
         Flickable {
             id: flick

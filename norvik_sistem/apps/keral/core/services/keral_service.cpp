@@ -6,19 +6,17 @@
 #include "router.h"
 #include "service_registry.h"
 #include "socketio_client.h"
+#include "start_detached.h"
 #include "toast_service.h"
 
 #include <QJsonDocument>
 
 namespace norvik::sistem {
 
-using istek::NorvikErrors;
 using istek::NorvikRequestType;
 using toast::ToastService;
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QString textOf(const Json &object, const char *key)
 {
@@ -68,7 +66,7 @@ QVariant KeralService::aktifKullaniciVariant() const
 void KeralService::setAktifKullanici(Json kullanici)
 {
     m_aktifKullanici = std::move(kullanici);
-    emit aktifKullaniciChanged();
+    Q_EMIT aktifKullaniciChanged();
 }
 
 // The device announcement carries the user from now on: a new connection announces the
@@ -77,8 +75,8 @@ void KeralService::kullaniciyiDuyur(const Json &kimlik)
 {
     NorvikCoreService::serviceSettings().deviceEventExtras = Json{{"kullanici_kimlik", kimlik}};
     if (socketio::Client *socket = NorvikCoreService::socket()) {
-        socket->disconnect();
-        socket->connect();
+        socket->disconnectFromServer();
+        socket->connectToServer();
     }
 }
 
@@ -126,10 +124,8 @@ void KeralService::girisYap(const QString &kullaniciAdi, const QString &parola)
 void KeralService::cikisYap()
 {
     auto duyur = [] {
-        if (NorvikCoreService::socket()) {
-            QCoro::Task<Json> announcement = NorvikCoreService::ioEmit(Json::object());
-            Q_UNUSED(announcement);
-        }
+        if (NorvikCoreService::socket())
+            startDetached(NorvikCoreService::ioEmit(Json::object()));
     };
     auto stream = istek::istek_yap(QStringLiteral("Norvik.sistem.cikis.yap"));
     stream.listen(

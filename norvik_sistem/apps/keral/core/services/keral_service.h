@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <qqmlregistration.h>
 
-#include <nlohmann/json.hpp>
+#include "json.h"
 
 #include <optional>
 
@@ -26,8 +26,6 @@ class KeralService : public QObject
     Q_PROPERTY(QString profilResmiAdresi READ profilResmiAdresi NOTIFY aktifKullaniciChanged)
     Q_PROPERTY(norvik::sistem::KullaniciService *kullaniciService READ kullaniciService CONSTANT)
 public:
-    using Json = nlohmann::ordered_json;
-
     // The registry's instance (registering one on first use).
     static KeralService *instance();
     // QML's singleton is the same instance.

@@ -90,8 +90,8 @@ Item {
                     Accessible.name: "🚪 Giriş Yap"
                     theme: NorvikThemes.buttonTheme({
                         textColor: "white",
-                        backgroundColor: "#2196F3",
-                        borderColor: "#448AFF",
+                        backgroundColor: NorvikPalette.blue500,
+                        borderColor: NorvikPalette.blueAccent200,
                         fontSize: 12,
                         padding: 3,
                         elevation: 3

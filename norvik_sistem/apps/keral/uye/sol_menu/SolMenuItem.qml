@@ -1,4 +1,5 @@
 import QtQuick
+import Norvik.Ui
 
 // One navigation entry of a side menu: its icon and title, white while its page is
 // shown, otherwise shaded while pressed or hovered.
@@ -44,14 +45,14 @@ Item {
             text: root.icon
             font.family: "Material Icons"
             font.pixelSize: 24
-            color: "#DD000000"
+            color: NorvikPalette.black87
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
             font.pixelSize: 14
             font.weight: Font.Medium
-            color: "#DD000000"
+            color: NorvikPalette.black87
         }
     }
 

@@ -4,6 +4,7 @@
 #include "norvik_core_service.h"
 #include "service_registry.h"
 #include "socketio_client.h"
+#include "start_detached.h"
 
 #include <QCoroTask>
 #include <QLoggingCategory>
@@ -22,7 +23,7 @@ namespace {
 QCoro::Task<> cihaziDuyur()
 {
     try {
-        co_await NorvikCoreService::ioEmit(nlohmann::ordered_json::object());
+        co_await NorvikCoreService::ioEmit(Json::object());
     } catch (const std::exception &e) {
         qCInfo(lcSolMenu) << "device announcement not sent:" << e.what();
     }
@@ -62,7 +63,7 @@ void SolMenuState::baslat()
             self->toplamlarGeldi(args);
     });
     Q_EMIT dinliyorChanged();
-    cihaziDuyur();
+    startDetached(cihaziDuyur());
 }
 
 void SolMenuState::bitir()

@@ -2,6 +2,7 @@
 // The member side menu's state: the log-in service, the connected-device counts kept
 // up to date by the server's totals event, and the device announcement on start.
 
+#include "json.h"
 #include "keral_service.h"
 
 #include <QObject>
@@ -11,7 +12,6 @@
 #include <qqmlregistration.h>
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace norvik::socketio {
@@ -30,7 +30,6 @@ class SolMenuState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantMap deviceCounts READ deviceCounts NOTIFY deviceCountsChanged)
     Q_PROPERTY(bool dinliyor READ dinliyor NOTIFY dinliyorChanged)
 public:
-    using Json = nlohmann::ordered_json;
     static inline const QString kToplamlarOlayi = QStringLiteral("Norvik.sistem.cihaz.bağlandı.toplamlar");
 
     explicit SolMenuState(QObject *parent = nullptr);

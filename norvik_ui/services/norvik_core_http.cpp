@@ -1,4 +1,4 @@
-// Start-up steps 5 and 6: the shared HTTP client and its persistent cookie store.
+// The start-up's HTTP steps: the shared HTTP client and its persistent cookie store.
 #include "norvik_core_service.h"
 #include "norvik_core_steps.h"
 #include "persistent_cookie_jar.h"
@@ -29,7 +29,7 @@ QCoro::Task<> cerezDeposuKur()
         delete jar;
         throw StartupError("the cookie store could not be opened: " + why);
     }
-    // Behind the "withCredentials" interceptor of step 5.
+    // Behind the "withCredentials" interceptor that httpIstemcisiKur() added.
     sharedHttpClient().interceptors().add(std::make_shared<http::CookieManager>(jar));
     co_return;
 }

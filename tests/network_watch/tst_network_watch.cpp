@@ -1,15 +1,11 @@
-// internetBagli against a real network that the test owns: the process moves into a
+// The network watch against a real network that the test owns: the process moves into a
 // network namespace of its own before anything else runs, and a veth pair in it is
 // brought up, dropped and removed with ip(8). The namespace, and all in it, ends with the
 // process.
-#include "norvik_core_service.h"
-#include "norvik_core_steps.h"
-#include "socketio_client.h"
+#include "network_watch.h"
 
-#include <QCoroTask>
 #include <QNetworkInterface>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -18,8 +14,6 @@
 #include <cstring>
 #include <sched.h>
 #include <unistd.h>
-
-using norvik::NorvikCoreService;
 
 namespace {
 
@@ -58,11 +52,6 @@ void enterPrivateNetwork()
         isolationFailure = QStringLiteral("the user namespace's identity maps cannot be written");
 }
 
-bool internetBagli()
-{
-    return NorvikCoreService::state()->internetBagli();
-}
-
 } // namespace
 
 class TstNetworkWatch : public QObject
@@ -70,7 +59,8 @@ class TstNetworkWatch : public QObject
     Q_OBJECT
 
     QString ipTool;
-    QList<bool> seen; // every value internetBagli took, in order
+    norvik::NetworkWatch watch;
+    QList<bool> seen; // every value the watch took, in order
 
     // Runs ip(8) with these arguments; empty when it succeeded, else its complaint.
     QString ip(const QStringList &args) const
@@ -84,7 +74,7 @@ class TstNetworkWatch : public QObject
         return {};
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         if (!isolationFailure.isEmpty())
@@ -94,38 +84,22 @@ private slots:
             ipTool = QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"),
                                                                           QStringLiteral("/sbin")});
         QVERIFY2(!ipTool.isEmpty(), "ip(8) is missing (package iproute2)");
-
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_network_watch"));
-        QSettings().clear();
-        QObject::connect(NorvikCoreService::state(), &norvik::NorvikCoreState::internetBagliChanged, this,
-                         [this] { seen << internetBagli(); });
+        QObject::connect(&watch, &norvik::NetworkWatch::onlineChanged, this, [this](bool online) {
+            QCOMPARE(online, watch.isOnline());
+            seen << online;
+        });
     }
 
-    void cleanupTestCase()
-    {
-        if (NorvikCoreService::socket())
-            NorvikCoreService::socket()->disconnect();
-        QSettings().clear();
-    }
-
-    // The watch starts with the socket step, with nothing but a working loopback: not
-    // connected. Then a link with a default route, its drop, its return and its removal.
+    // The watch starts with nothing but a working loopback: not connected. Then a link
+    // with a default route, its drop, its return and its removal.
     void followsTheLink()
     {
         QCOMPARE(ip({"link", "set", "lo", "up"}), QString());
         QTRY_VERIFY_WITH_TIMEOUT(!QNetworkInterface::interfaceFromName(QStringLiteral("lo")).addressEntries().isEmpty(),
                                  kWait);
 
-        norvik::NorvikServiceSettings settings;
-        settings.appSettings.uygulamaIsmi = QStringLiteral("Norvik Keral");
-        settings.norvikWebSocketUrl = QStringLiteral("https://127.0.0.1:9"); // nobody answers in here
-        settings.connectWebSocket = true;
-        NorvikCoreService::setServiceSettings(std::move(settings));
-        QCoro::waitFor(norvik::detail::soketAc());
-        QVERIFY(NorvikCoreService::socket());
-        QCOMPARE(internetBagli(), false);
+        watch.start();
+        QCOMPARE(watch.isOnline(), false);
 
         QCOMPARE(ip({"link", "add", "nkv0", "type", "veth", "peer", "name", "nkv1"}), QString());
         QCOMPARE(ip({"addr", "add", "10.77.0.1/24", "dev", "nkv0"}), QString());
@@ -133,19 +107,19 @@ private slots:
         QCOMPARE(ip({"link", "set", "nkv1", "up"}), QString());
         QCOMPARE(ip({"link", "set", "nkv0", "up"}), QString());
         QCOMPARE(ip({"route", "add", "default", "via", "10.77.0.2", "dev", "nkv0"}), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(internetBagli(), true, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.isOnline(), true, kWait);
 
         // The drop: nkv0 goes down, and its peer loses its carrier with it.
         QCOMPARE(ip({"link", "set", "nkv0", "down"}), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(internetBagli(), false, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.isOnline(), false, kWait);
 
         QCOMPARE(ip({"link", "set", "nkv0", "up"}), QString());
         QCOMPARE(ip({"route", "replace", "default", "via", "10.77.0.2", "dev", "nkv0"}), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(internetBagli(), true, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.isOnline(), true, kWait);
 
         // Back to the loopback alone.
         QCOMPARE(ip({"link", "del", "nkv0"}), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(internetBagli(), false, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.isOnline(), false, kWait);
 
         // Each change shows once: no flicker on the way.
         QCOMPARE(seen, (QList<bool>{true, false, true, false}));

@@ -1,3 +1,0 @@
-#pragma once
-
-#include "norvik_theme_data.h"
