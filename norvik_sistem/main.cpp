@@ -1,4 +1,5 @@
 // Norvik Keral: describes the application and hands it to the kit's core service.
+#include "start_detached.h"
 #include "update_host.h"
 #include "uygulama.h"
 #include "uygulama_surumu.h"
@@ -37,7 +38,7 @@ int main(int, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("Norvik Keral"));
     QGuiApplication::setOrganizationName(QStringLiteral("Norvik"));
 
-    QTimer::singleShot(0, &app, [] { calistir(); });
+    QTimer::singleShot(0, &app, [] { norvik::startDetached(calistir()); });
     // "Başlat" of the update page ends the event loop: the download is installed and the
     // program starts again.
     return updateHost.finish(app.exec());

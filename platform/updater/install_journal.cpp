@@ -3,7 +3,7 @@
 #include "json_fields.h"
 #include "release_path.h"
 
-#include <nlohmann/json.hpp>
+#include "json.h"
 
 namespace norvik::updater {
 
@@ -26,11 +26,11 @@ const char *stateName(InstallJournal::State state)
 
 QByteArray InstallJournal::toJson() const
 {
-    nlohmann::ordered_json doc;
+    Json doc;
     doc["state"] = stateName(state);
     doc["version"] = version.toStdString();
     doc["shortVersion"] = shortVersion;
-    auto &list = doc["files"] = nlohmann::ordered_json::array();
+    auto &list = doc["files"] = Json::array();
     for (const JournalFile &f : files) {
         list.push_back({{"path", f.relative.toStdString()},
                         {"calculatedHash", f.calculatedHash.toStdString()},

@@ -2,7 +2,7 @@
 // Reading required keys of a JSON object with their types, each failure named by where
 // it happened. Shared by the two documents of the update server.
 
-#include <nlohmann/json.hpp>
+#include "json.h"
 
 #include <cstdint>
 #include <limits>
@@ -13,7 +13,7 @@
 
 namespace norvik::updater::json_fields {
 
-using Json = nlohmann::json;
+using norvik::Json;
 
 // Thrown by the readers below; the parsers turn it into a refusal.
 struct Refused : std::runtime_error

@@ -208,7 +208,7 @@ private Q_SLOTS:
         m_adminId = QString::fromStdString(keral->aktifKullanici()["_id"].get<std::string>());
         m_kullanicilar = keral->kullaniciService();
         QTRY_VERIFY_WITH_TIMEOUT(NorvikCoreService::state()->wsBagli(), kWait);
-        NorvikCoreService::socket()->on(KullaniciService::kToplamlarOlayi, [this](const nlohmann::ordered_json &) { ++m_olaylar; });
+        NorvikCoreService::socket()->on(KullaniciService::kToplamlarOlayi, [this](const norvik::Json &) { ++m_olaylar; });
     }
 
     void cleanupTestCase()
@@ -268,12 +268,12 @@ private Q_SLOTS:
         options.autoConnect = false;
         auto *other = new norvik::socketio::Client(options);
         int totals = m_server.requests(kToplamlar);
-        QVERIFY(heardAnEvent([&] { other->connect(); }));
+        QVERIFY(heardAnEvent([&] { other->connectToServer(); }));
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requests(kToplamlar), totals + 1, kWait);
 
         go(QStringLiteral("/keral/uye/pdks"));
         totals = m_server.requests(kToplamlar);
-        QVERIFY(heardAnEvent([&] { other->disconnect(); }));
+        QVERIFY(heardAnEvent([&] { other->disconnectFromServer(); }));
         QTest::qWait(500);
         QCOMPARE(m_server.requests(kToplamlar), totals);
         delete other;

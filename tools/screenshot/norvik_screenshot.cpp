@@ -90,7 +90,9 @@ QCoro::Task<int> run(Options o)
         settle(4500); // the success toast closes after four seconds
     }
     norvik::router::Router::instance()->go(o.address);
-    settle(2000); // the entry animation, the pictures and the socket's first totals
+    // The entry animation, the pictures, the socket's first totals, and a list page's
+    // busy tail (1 s) with its cross-fade (1 s).
+    settle(3500);
     if (!o.press.isEmpty()) {
         QQuickItem *button = findItem(window->contentItem(), o.press);
         if (!button || !QMetaObject::invokeMethod(button, "pressed")) {

@@ -5,6 +5,7 @@
 #include "kullanici_service.h"
 #include "norvik_core_service.h"
 #include "object_id.h"
+#include "start_detached.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ void KullaniciEkleFormService::setSecilenResim(const QString &yol)
 void KullaniciEkleFormService::gonder()
 {
     // Runs on by itself; it ends once the request is handed to the queue.
-    [[maybe_unused]] QCoro::Task<> gonderim = gonderimi();
+    startDetached(gonderimi());
 }
 
 QCoro::Task<> KullaniciEkleFormService::gonderimi()

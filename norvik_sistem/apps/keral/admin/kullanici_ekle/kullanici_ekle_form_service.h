@@ -7,7 +7,7 @@
 #include <QString>
 #include <qqmlregistration.h>
 
-#include <nlohmann/json.hpp>
+#include "json.h"
 
 namespace norvik::sistem {
 
@@ -21,7 +21,6 @@ class KullaniciEkleFormService : public QObject
     // The same as a file address, for pictures to show; empty when there is none.
     Q_PROPERTY(QString secilenResimAdresi READ secilenResimAdresi NOTIFY secilenResimChanged FINAL)
 public:
-    using Json = nlohmann::ordered_json;
 
     KullaniciEkleFormService();
 

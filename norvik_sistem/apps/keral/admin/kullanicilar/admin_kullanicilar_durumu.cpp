@@ -20,7 +20,7 @@ void AdminKullanicilarDurumu::baslat()
     m_kullaniciService->kullanicilariAl();
     // The event's data is not used: it only says that connections changed.
     QPointer<KullaniciService> kullanicilar = m_kullaniciService;
-    if (m_abonelik.baslat(KullaniciService::kToplamlarOlayi, [kullanicilar](const nlohmann::ordered_json &) {
+    if (m_abonelik.baslat(KullaniciService::kToplamlarOlayi, [kullanicilar](const Json &) {
             if (kullanicilar)
                 kullanicilar->toplamlariAl();
         }))

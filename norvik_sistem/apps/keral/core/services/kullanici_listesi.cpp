@@ -2,14 +2,13 @@
 
 #include "keral_service.h"
 
-#include <nlohmann/json.hpp>
+#include "json.h"
 
 #include <vector>
 
 namespace norvik::sistem {
 
 namespace {
-using Json = nlohmann::ordered_json;
 
 // Nesting deeper than this is not a user list; it would only cost stack when a captured
 // value is written out.

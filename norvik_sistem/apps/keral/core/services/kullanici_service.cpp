@@ -1,6 +1,7 @@
 #include "kullanici_service.h"
 
 #include "service_registry.h"
+#include "start_detached.h"
 
 #include <QJsonDocument>
 #include <QTimer>
@@ -11,12 +12,12 @@ namespace norvik::sistem {
 
 using request_manager::NorvikRequestResponse;
 
-QVariant jsonToVariant(const nlohmann::ordered_json &value)
+QVariant jsonToVariant(const Json &value)
 {
     if (value.is_null())
         return {};
     // Wrapped in an array so that scalars come through as well.
-    const std::string text = nlohmann::ordered_json::array({value}).dump();
+    const std::string text = Json::array({value}).dump();
     const QVariantList list = QJsonDocument::fromJson(QByteArray::fromStdString(text)).toVariant().toList();
     return list.isEmpty() ? QVariant() : list.first();
 }
@@ -82,8 +83,7 @@ void KullaniciService::toplamlariAl()
     if (!m_toplamlarIstek)
         return;
     // Not awaited: the run reports through the callbacks.
-    QCoro::Task<> run = m_toplamlarIstek->start();
-    Q_UNUSED(run);
+    startDetached(m_toplamlarIstek->start());
 }
 
 QVariant KullaniciService::toplamlarVariant() const

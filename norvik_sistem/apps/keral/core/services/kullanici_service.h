@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <qqmlregistration.h>
 
-#include <nlohmann/json.hpp>
+#include "json.h"
 
 namespace norvik::sistem {
 
@@ -28,7 +28,6 @@ class KullaniciService : public QObject
     Q_PROPERTY(norvik::request_manager::NorvikRequestEngine *toplamlarIstek READ toplamlarIstek CONSTANT)
     Q_PROPERTY(norvik::request_manager::NorvikRequestEngine *ekleIstek READ ekleIstek CONSTANT)
 public:
-    using Json = nlohmann::ordered_json;
     using Engine = request_manager::NorvikRequestEngine;
     // The server's totals event (first argument: device kind to number connected).
     static inline const QString kToplamlarOlayi = QStringLiteral("Norvik.sistem.cihaz.bağlandı.toplamlar");
@@ -78,6 +77,6 @@ private:
 };
 
 // JSON to what QML reads (objects as maps, arrays as lists, null as an empty variant).
-[[nodiscard]] QVariant jsonToVariant(const nlohmann::ordered_json &value);
+[[nodiscard]] QVariant jsonToVariant(const Json &value);
 
 } // namespace norvik::sistem
