@@ -2,7 +2,6 @@
 
 #include "image_picker.h"
 #include "istek_yap.h"
-#include "log_text.h"
 #include "norvik_core_service.h"
 #include "object_id.h"
 
@@ -119,9 +118,8 @@ bool SignUpController::sendForm()
         [self](const istek::NorvikRequestResponse<> &item) {
             if (item.type != istek::NorvikRequestType::RESPONDED)
                 return;
-            // The server's text is escaped and bounded: a hostile answer cannot forge log lines.
             qCInfo(lcSignUp).noquote() << "sign-up answer:"
-                                       << log::outsideText(item.result ? item.result->dump() : std::string("null"), 4096);
+                                       << QString::fromStdString(item.result ? item.result->dump() : std::string("null"));
             if (self)
                 Q_EMIT self->sendFinished(true);
         },
