@@ -159,7 +159,17 @@ private Q_SLOTS:
         QFETCH(Expected, expected);
         QFETCH(QStringList, labels);
         Router::instance()->go(address);
-        QTRY_VERIFY(!nodes().isEmpty());
+        // A button learns that it has an action once its page has connected one, a turn
+        // of the event loop after it is made: wait until the tree has settled.
+        const auto firstMissing = [this, &expected]() -> QString {
+            const QList<Node> now = nodes();
+            for (const auto &[role, name] : expected) {
+                if (std::none_of(now.begin(), now.end(), [&](const Node &n) { return n.role == role && n.name == name; }))
+                    return QStringLiteral("missing %1 '%2'").arg(role).arg(name);
+            }
+            return {};
+        };
+        QTRY_VERIFY2(firstMissing().isEmpty(), qPrintable(firstMissing()));
         const QList<Node> all = nodes();
 
         for (const Node &n : all) {
@@ -174,11 +184,6 @@ private Q_SLOTS:
                 const bool live = n.object->property("etkin").toBool();
                 QVERIFY2((n.role == QAccessible::Button) == live, qPrintable(describe(n)));
             }
-        }
-        for (const auto &[role, name] : expected) {
-            const bool found = std::any_of(all.begin(), all.end(),
-                                           [&](const Node &n) { return n.role == role && n.name == name; });
-            QVERIFY2(found, qPrintable(QStringLiteral("missing %1 '%2'").arg(role).arg(name)));
         }
         for (const QString &label : labels) {
             const bool asText = std::any_of(all.begin(), all.end(), [&](const Node &n) {
