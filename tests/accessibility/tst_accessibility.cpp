@@ -132,6 +132,22 @@ private Q_SLOTS:
         QTest::newRow("stock list") << "/keral/uye/stoklar/liste"
                                     << sideMenu + Expected{{A::Button, "🏠 Ana Sayfa"}, {A::Button, "🧬 Stok Listesi"}}
                                     << QStringList{"Stok Listesi", "🔴 5 Adet Azalan Stoğuuz Mevcuttur"};
+        const Expected adminMenu{{A::Button, "Ana sayfa"}, {A::StaticText, "Yönetici alanı"},
+                                 {A::Button, "Giriş sayfasına dön"}, {A::Button, "İletişim"}, {A::Button, "Ayarlar"},
+                                 {A::MenuItem, "Ana pencere"}, {A::MenuItem, "Kullanıcılar"}};
+        QTest::newRow("administrator home") << "/keral/admin/ana-sayfa" << titleBar + adminMenu
+                                            << QStringList{"Yönetici Paneli", "🟢 Her şey normal görünüyor"};
+        QTest::newRow("users") << "/keral/admin/kullanicilar"
+                               << titleBar + adminMenu + Expected{{A::Button, "Listeyi yenile"},
+                                                                  {A::Button, "Kullanıcı ekle"}}
+                               << QStringList{"Kullanıcılar", "Kullanıcı Listesi"};
+        QTest::newRow("server status") << "/keral/uye/admin/sunucu-durumu"
+                                       << sideMenu + Expected{{A::ProgressBar, "CPU"}, {A::ProgressBar, "GPU"},
+                                                              {A::ProgressBar, "Ram"}, {A::ProgressBar, "VRam"},
+                                                              {A::ProgressBar, "Disk C:"}, {A::ProgressBar, "Veritabanı"}}
+                                       << QStringList{"Sunucu Durumu", "Genel Durum", "Disk"};
+        QTest::newRow("settings") << "/keral/uye/ayarlar/ana-sayfa" << sideMenu + Expected{{A::Button, "Güncelleme"}}
+                                  << QStringList{};
         QTest::newRow("kit log-in")
             << "/norvik-login"
             << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
