@@ -8,6 +8,7 @@
 // layout, synchronisation and drawing all count.
 #include "dev_server.h"
 #include "keral_service.h"
+#include "kullanici_service.h"
 #include "norvik_core_service.h"
 #include "router.h"
 #include "routes.h"
@@ -28,6 +29,7 @@
 using norvik::NorvikCoreService;
 using norvik::router::Router;
 using norvik::sistem::KeralService;
+using norvik::sistem::KullaniciService;
 
 namespace {
 
@@ -87,20 +89,38 @@ void scroll(QQuickWindow *window, QQuickItem *flick, const char *pass, int steps
     std::printf("\n");
 }
 
+// Why no card showed: the list's state as the page and the service hold it, and the
+// requests the server received.
+void explain(QQuickWindow *window, DevServer &server)
+{
+    KullaniciService *service = KeralService::instance()->kullaniciService();
+    std::fprintf(stderr, "  users in the list %d, list request busy %d, totals request busy %d, totals %s\n",
+                 service->kullaniciSayisi(), service->listeIstek()->busy(), service->toplamlarIstek()->busy(),
+                 service->toplamlar().dump().c_str());
+    for (QQuickItem *i = find(window->contentItem(), QStringLiteral("Izgara")); i; i = i->parentItem())
+        std::fprintf(stderr, "  %s \"%s\" visible %d opacity %.2f y %.0f height %.0f\n", i->metaObject()->className(),
+                     qPrintable(i->objectName()), i->isVisible(), i->opacity(), i->y(), i->height());
+    for (const QString &line : server.lines())
+        std::fprintf(stderr, "  server: %s\n", qPrintable(line));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QSG_RENDER_LOOP", "basic");
+    // Another render loop may be chosen from outside to compare.
+    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("NorvikBench"));
     QCoreApplication::setApplicationName(QStringLiteral("users_page_probe"));
     const int users = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int frames = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 600;
-    const int wait = 600000;
+    // PROBE_WAIT_MS shortens the waits when looking into a failure.
+    const int wait = qEnvironmentVariableIntValue("PROBE_WAIT_MS") > 0 ? qEnvironmentVariableIntValue("PROBE_WAIT_MS") : 600000;
 
     DevServer server;
-    if (const QString failed = server.start({QStringLiteral("--seed-users"), QString::number(users - 1)}); !failed.isEmpty()) {
+    if (const QString failed = server.start({QStringLiteral("--seed-users"), QString::number(users - 1), QStringLiteral("--log-requests")}); !failed.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(failed));
         return 1;
     }
@@ -128,6 +148,9 @@ int main(int argc, char **argv)
     keral->girisYap(QStringLiteral("admin"), server.adminPassword());
     if (!loggedIn.wait(wait))
         return 1;
+    // The log-in reconnects the socket with the session; the page's requests wait for it.
+    if (!QTest::qWaitFor([] { return NorvikCoreService::state()->wsBagli(); }, wait))
+        return 1;
     // The administrator's home first, so the area's layout and menu are made already.
     Router::instance()->go(QStringLiteral("/keral/admin/ana-sayfa"));
     QTest::qWait(1500);
@@ -148,6 +171,7 @@ int main(int argc, char **argv)
     Router::instance()->go(QStringLiteral("/keral/admin/kullanicilar"));
     if (!QTest::qWaitFor([&] { return seen; }, wait)) {
         std::fprintf(stderr, "the users page showed no cards\n");
+        explain(window, server);
         return 1;
     }
     QObject::disconnect(swapped);
