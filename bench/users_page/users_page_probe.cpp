@@ -89,6 +89,31 @@ void scroll(QQuickWindow *window, QQuickItem *flick, const char *pass, int steps
     std::printf("\n");
 }
 
+// Runs the event loop until `done` holds or `ms` pass. Not QTest::qWaitFor: it deletes
+// objects whose deletion is pending between its turns, ahead of queued calls posted
+// before that deletion, and the request engine awaits a transfer's end through such a
+// queued call while the transfer deletes itself: the request would never end.
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= ms)
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
 // Why no card showed: the list's state as the page and the service hold it, and the
 // requests the server received.
 void explain(QQuickWindow *window, DevServer &server)
@@ -140,7 +165,7 @@ int main(int argc, char **argv)
         return 1;
     NorvikCoreService::state()->setNavigatorWindow(window);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!waitUntil([window] { return window->isExposed(); }, wait))
         return 1;
 
     KeralService *keral = KeralService::instance();
@@ -149,11 +174,11 @@ int main(int argc, char **argv)
     if (!loggedIn.wait(wait))
         return 1;
     // The log-in reconnects the socket with the session; the page's requests wait for it.
-    if (!QTest::qWaitFor([] { return NorvikCoreService::state()->wsBagli(); }, wait))
+    if (!waitUntil([] { return NorvikCoreService::state()->wsBagli(); }, wait))
         return 1;
     // The administrator's home first, so the area's layout and menu are made already.
     Router::instance()->go(QStringLiteral("/keral/admin/ana-sayfa"));
-    QTest::qWait(1500);
+    pause(1500);
 
     QElapsedTimer opening;
     bool seen = false;
@@ -169,14 +194,14 @@ int main(int argc, char **argv)
     });
     opening.start();
     Router::instance()->go(QStringLiteral("/keral/admin/kullanicilar"));
-    if (!QTest::qWaitFor([&] { return seen; }, wait)) {
+    if (!waitUntil([&] { return seen; }, wait)) {
         std::fprintf(stderr, "the users page showed no cards\n");
         explain(window, server);
         return 1;
     }
     QObject::disconnect(swapped);
     std::printf("opened-ms %.1f\n", openedMs);
-    QTest::qWait(1200); // the cross-fade
+    pause(1200); // the cross-fade
 
     QQuickItem *frame = find(window->contentItem(), QStringLiteral("contentFrame"));
     QQuickItem *flick = frame ? frame->childItems().value(0) : nullptr;
@@ -187,7 +212,7 @@ int main(int argc, char **argv)
     std::printf("rows-px %.0f\n", bottom);
     scroll(window, flick, "top-to-bottom", frames, [&](int i) { return bottom * (i + 1) / frames; });
     flick->setProperty("contentY", 0);
-    QTest::qWait(300);
+    pause(300);
     scroll(window, flick, "same-speed", frames, [&](int i) { return std::min(bottom, speed * (i + 1)); });
     std::printf("peak-mib %.1f\n", peakMiB());
     std::fflush(stdout);
