@@ -69,6 +69,8 @@ void scroll(QQuickWindow *window, QQuickItem *flick, const char *pass, int steps
     QElapsedTimer clock;
     int done = -1;
     QEventLoop loop;
+    // Steps are queued on the loop object: one still queued when the pass ends goes with
+    // it instead of running on this function's gone locals.
     auto step = [&] {
         if (++done == steps)
             return loop.quit();
@@ -81,9 +83,9 @@ void scroll(QQuickWindow *window, QQuickItem *flick, const char *pass, int steps
             std::printf(" %.2f", double(clock.nsecsElapsed()) / 1e6);
             clock.invalidate();
         }
-        QTimer::singleShot(0, window, step);
+        QTimer::singleShot(0, &loop, step);
     });
-    QTimer::singleShot(0, window, step);
+    QTimer::singleShot(0, &loop, step);
     loop.exec();
     QObject::disconnect(swapped);
     std::printf("\n");
