@@ -8,6 +8,7 @@
 // layout, synchronisation and drawing all count.
 #include "dev_server.h"
 #include "keral_service.h"
+#include "kullanici_service.h"
 #include "norvik_core_service.h"
 #include "router.h"
 #include "routes.h"
@@ -28,6 +29,7 @@
 using norvik::NorvikCoreService;
 using norvik::router::Router;
 using norvik::sistem::KeralService;
+using norvik::sistem::KullaniciService;
 
 namespace {
 
@@ -67,6 +69,8 @@ void scroll(QQuickWindow *window, QQuickItem *flick, const char *pass, int steps
     QElapsedTimer clock;
     int done = -1;
     QEventLoop loop;
+    // Steps are queued on the loop object: one still queued when the pass ends goes with
+    // it instead of running on this function's gone locals.
     auto step = [&] {
         if (++done == steps)
             return loop.quit();
@@ -79,28 +83,71 @@ void scroll(QQuickWindow *window, QQuickItem *flick, const char *pass, int steps
             std::printf(" %.2f", double(clock.nsecsElapsed()) / 1e6);
             clock.invalidate();
         }
-        QTimer::singleShot(0, window, step);
+        QTimer::singleShot(0, &loop, step);
     });
-    QTimer::singleShot(0, window, step);
+    QTimer::singleShot(0, &loop, step);
     loop.exec();
     QObject::disconnect(swapped);
     std::printf("\n");
+}
+
+// Runs the event loop until `done` holds or `ms` pass. Not QTest::qWaitFor: it deletes
+// objects whose deletion is pending between its turns, ahead of queued calls posted
+// before that deletion, and the request engine awaits a transfer's end through such a
+// queued call while the transfer deletes itself: the request would never end.
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= ms)
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+// Why no card showed: the list's state as the page and the service hold it, and the
+// requests the server received.
+void explain(QQuickWindow *window, DevServer &server)
+{
+    KullaniciService *service = KeralService::instance()->kullaniciService();
+    std::fprintf(stderr, "  users in the list %d, list request busy %d, totals request busy %d, totals %s\n",
+                 service->kullaniciSayisi(), service->listeIstek()->busy(), service->toplamlarIstek()->busy(),
+                 service->toplamlar().dump().c_str());
+    for (QQuickItem *i = find(window->contentItem(), QStringLiteral("Izgara")); i; i = i->parentItem())
+        std::fprintf(stderr, "  %s \"%s\" visible %d opacity %.2f y %.0f height %.0f\n", i->metaObject()->className(),
+                     qPrintable(i->objectName()), i->isVisible(), i->opacity(), i->y(), i->height());
+    for (const QString &line : server.lines())
+        std::fprintf(stderr, "  server: %s\n", qPrintable(line));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QSG_RENDER_LOOP", "basic");
+    // Another render loop may be chosen from outside to compare.
+    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("NorvikBench"));
     QCoreApplication::setApplicationName(QStringLiteral("users_page_probe"));
     const int users = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int frames = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 600;
-    const int wait = 600000;
+    // PROBE_WAIT_MS shortens the waits when looking into a failure.
+    const int wait = qEnvironmentVariableIntValue("PROBE_WAIT_MS") > 0 ? qEnvironmentVariableIntValue("PROBE_WAIT_MS") : 600000;
 
     DevServer server;
-    if (const QString failed = server.start({QStringLiteral("--seed-users"), QString::number(users - 1)}); !failed.isEmpty()) {
+    if (const QString failed = server.start({QStringLiteral("--seed-users"), QString::number(users - 1), QStringLiteral("--log-requests")}); !failed.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(failed));
         return 1;
     }
@@ -120,7 +167,7 @@ int main(int argc, char **argv)
         return 1;
     NorvikCoreService::state()->setNavigatorWindow(window);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!waitUntil([window] { return window->isExposed(); }, wait))
         return 1;
 
     KeralService *keral = KeralService::instance();
@@ -128,9 +175,12 @@ int main(int argc, char **argv)
     keral->girisYap(QStringLiteral("admin"), server.adminPassword());
     if (!loggedIn.wait(wait))
         return 1;
+    // The log-in reconnects the socket with the session; the page's requests wait for it.
+    if (!waitUntil([] { return NorvikCoreService::state()->wsBagli(); }, wait))
+        return 1;
     // The administrator's home first, so the area's layout and menu are made already.
     Router::instance()->go(QStringLiteral("/keral/admin/ana-sayfa"));
-    QTest::qWait(1500);
+    pause(1500);
 
     QElapsedTimer opening;
     bool seen = false;
@@ -146,13 +196,14 @@ int main(int argc, char **argv)
     });
     opening.start();
     Router::instance()->go(QStringLiteral("/keral/admin/kullanicilar"));
-    if (!QTest::qWaitFor([&] { return seen; }, wait)) {
+    if (!waitUntil([&] { return seen; }, wait)) {
         std::fprintf(stderr, "the users page showed no cards\n");
+        explain(window, server);
         return 1;
     }
     QObject::disconnect(swapped);
     std::printf("opened-ms %.1f\n", openedMs);
-    QTest::qWait(1200); // the cross-fade
+    pause(1200); // the cross-fade
 
     QQuickItem *frame = find(window->contentItem(), QStringLiteral("contentFrame"));
     QQuickItem *flick = frame ? frame->childItems().value(0) : nullptr;
@@ -163,7 +214,7 @@ int main(int argc, char **argv)
     std::printf("rows-px %.0f\n", bottom);
     scroll(window, flick, "top-to-bottom", frames, [&](int i) { return bottom * (i + 1) / frames; });
     flick->setProperty("contentY", 0);
-    QTest::qWait(300);
+    pause(300);
     scroll(window, flick, "same-speed", frames, [&](int i) { return std::min(bottom, speed * (i + 1)); });
     std::printf("peak-mib %.1f\n", peakMiB());
     std::fflush(stdout);
