@@ -52,6 +52,7 @@ class TstWindow : public QObject
         m_pressesBelow = 0;
         m_below = new Below(&m_pressesBelow);
         m_below->setParentItem(m_window->contentItem());
+        m_below->setParent(m_window.get()); // a visual parent alone does not delete it
         m_below->setSize(QSizeF(600, 400));
         m_frame = new WindowResizeFrame(m_window->contentItem());
         m_frame->setSize(QSizeF(600, 400));
