@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Usage: bench/users_page/run.sh [build-dir] [frames-per-pass]
+# Usage: bench/users_page/run.sh [build-dir] [frames-per-pass]   (build-dir: the "bench" preset's, by default)
 # Runs the users-page benchmark on a private Xvfb display with a throw-away home. Needs
 # node, dev_server/node_modules and .dev-certs/ (scripts/make-dev-certs.sh).
 set -euo pipefail
-build=${1:-build/release}
+build=${1:-build/bench}
 frames=${2:-600}
 cmake --build "$build" --target bench_users_page >/dev/null
 display=:$((90 + RANDOM % 50))

@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -91,29 +92,14 @@ void scroll(QQuickWindow *window, QQuickItem *flick, const char *pass, int steps
     std::printf("\n");
 }
 
-// Runs the event loop until `done` holds or `ms` pass. Not QTest::qWaitFor: it deletes
-// objects whose deletion is pending between its turns, ahead of queued calls posted
-// before that deletion, and the request engine awaits a transfer's end through such a
-// queued call while the transfer deletes itself: the request would never end.
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() >= ms)
-            loop.quit();
-    });
-    poll.start(5);
-    if (!done())
-        loop.exec();
-    return done();
+    return QTest::qWaitFor(done, ms);
 }
 
 void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    QTest::qWait(ms);
 }
 
 // Why no card showed: the list's state as the page and the service hold it, and the

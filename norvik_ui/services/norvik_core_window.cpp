@@ -2,11 +2,32 @@
 #include "window_placement.h"
 
 #include <QGuiApplication>
+#include <QList>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace norvik {
+
+namespace {
+
+// The root view's engine and the windows it made. They live until the application object
+// goes: then the windows go first, while the engine that runs their QML still exists, and
+// the engine after them, with everything it holds.
+QQmlEngine *rootEngine = nullptr;
+QList<QPointer<QQuickWindow>> rootWindows;
+
+void releaseRootView()
+{
+    for (const QPointer<QQuickWindow> &window : std::as_const(rootWindows))
+        delete window.data();
+    rootWindows.clear();
+    delete rootEngine;
+    rootEngine = nullptr;
+}
+
+} // namespace
 
 QCoro::Task<> NorvikCoreService::uygulamaCalistir()
 {
@@ -18,14 +39,15 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
     // would add a file selector that looks every loaded file and picture up for
     // "+selector" variants (this program has none) and Qt's own translations (none of its
     // texts appear here), a few milliseconds of the start-up for nothing.
-    static QQmlEngine *engine = nullptr;
-    if (!engine) {
-        engine = new QQmlEngine;
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(engine, &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        QObject::connect(engine, &QQmlEngine::exit, qApp, &QCoreApplication::exit, Qt::QueuedConnection);
+    if (!rootEngine) {
+        rootEngine = new QQmlEngine;
+        rootEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(rootEngine, &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(rootEngine, &QQmlEngine::exit, qApp, &QCoreApplication::exit, Qt::QueuedConnection);
+        // Run while the application object is being destroyed, before the platform goes.
+        qAddPostRoutine(releaseRootView);
     }
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/widgets/norvik_app/NorvikApp.qml")));
+    QQmlComponent component(rootEngine, QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/widgets/norvik_app/NorvikApp.qml")));
     QObject *root = component.isReady() ? component.create() : nullptr;
     auto *window = qobject_cast<QQuickWindow *>(root);
     if (!window) {
@@ -35,6 +57,7 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
             reason += ": " + component.errorString().trimmed().replace(QLatin1Char('\n'), QStringLiteral("; ")).toStdString();
         throw StartupError(reason);
     }
+    rootWindows << window;
     state()->setNavigatorWindow(window);
 
     // Once the native window exists: fit it into the room its screen leaves and centre it

@@ -6,28 +6,27 @@ namespace norvik::updater {
 
 UpdateColorScheme UpdateColorScheme::blue(bool dark)
 {
+    // Each colour once, with its light and its dark tone side by side.
+    struct Tone
+    {
+        QColor UpdateColorScheme::*colour;
+        QRgb light;
+        QRgb dark;
+    };
+    static constexpr Tone tones[] = {
+        {&UpdateColorScheme::primary, 0x0061A4, 0x9ECAFF},
+        {&UpdateColorScheme::onPrimary, 0xFFFFFF, 0x003258},
+        {&UpdateColorScheme::onSurface, 0x1A1C1E, 0xE2E2E6},
+        {&UpdateColorScheme::onSurfaceVariant, 0x43474E, 0xC3C7CF},
+        {&UpdateColorScheme::outlineVariant, 0xC3C7CF, 0x43474E},
+        {&UpdateColorScheme::surfaceContainerLowest, 0xFFFFFF, 0x0C0E11},
+        {&UpdateColorScheme::surfaceContainerLow, 0xF3F3F7, 0x1A1C1E},
+        {&UpdateColorScheme::surfaceContainerHighest, 0xE2E2E6, 0x333538},
+        {&UpdateColorScheme::error, 0xBA1A1A, 0xFFB4AB},
+    };
     UpdateColorScheme s;
-    if (dark) {
-        s.primary = QColor(0x9E, 0xCA, 0xFF);
-        s.onPrimary = QColor(0x00, 0x32, 0x58);
-        s.onSurface = QColor(0xE2, 0xE2, 0xE6);
-        s.onSurfaceVariant = QColor(0xC3, 0xC7, 0xCF);
-        s.outlineVariant = QColor(0x43, 0x47, 0x4E);
-        s.surfaceContainerLowest = QColor(0x0C, 0x0E, 0x11);
-        s.surfaceContainerLow = QColor(0x1A, 0x1C, 0x1E);
-        s.surfaceContainerHighest = QColor(0x33, 0x35, 0x38);
-        s.error = QColor(0xFF, 0xB4, 0xAB);
-    } else {
-        s.primary = QColor(0x00, 0x61, 0xA4);
-        s.onPrimary = QColor(0xFF, 0xFF, 0xFF);
-        s.onSurface = QColor(0x1A, 0x1C, 0x1E);
-        s.onSurfaceVariant = QColor(0x43, 0x47, 0x4E);
-        s.outlineVariant = QColor(0xC3, 0xC7, 0xCF);
-        s.surfaceContainerLowest = QColor(0xFF, 0xFF, 0xFF);
-        s.surfaceContainerLow = QColor(0xF3, 0xF3, 0xF7);
-        s.surfaceContainerHighest = QColor(0xE2, 0xE2, 0xE6);
-        s.error = QColor(0xBA, 0x1A, 0x1A);
-    }
+    for (const Tone &tone : tones)
+        s.*tone.colour = QColor::fromRgb(dark ? tone.dark : tone.light);
     return s;
 }
 

@@ -16,6 +16,7 @@
 #include "server_connection.h"
 #include "service_registry.h"
 #include "socketio_client.h"
+#include "test_home.h"
 
 #include <QColor>
 #include <QDir>
@@ -172,11 +173,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_admin_sayfalari"));
+        test_home::useHome(m_home, QStringLiteral("tst_admin_sayfalari"));
         // A picture in the Pictures folder, where the image picker opens.
         QDir().mkpath(m_home.filePath(QStringLiteral("Pictures")));
         QImage picture(40, 30, QImage::Format_RGB32);

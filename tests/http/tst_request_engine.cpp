@@ -135,6 +135,33 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(got["headers"]["fsid"]), QStringLiteral("null"));
     }
 
+    void aRunEndsEvenWhenItsTransferGoesBeforeQueuedCallsRun()
+    {
+        // A transfer deletes itself right after it finishes, and a wait loop may run that
+        // deletion before the calls queued for the transfer (QTest::qWait does): deleting
+        // it drops them. The run must not hang on one of them.
+        const QString path = QStringLiteral("/keral/admin/kullanicilar/toplamlar");
+        m_server.script(path, FJson::array({{{"body", {{"toplam", 7}}}}}));
+        NorvikRequestEngine engine(path, OJson::object());
+        Trace trace;
+        trace.attach(engine);
+        QCoro::Task<> running = engine.start();
+        QList<norvik::HttpTransfer *> transfers;
+        for (norvik::HttpTransfer *t : norvik::sharedHttpClient().findChildren<norvik::HttpTransfer *>()) {
+            if (!t->isFinished())
+                transfers << t;
+        }
+        QCOMPARE(transfers.size(), 1);
+        norvik::HttpTransfer *transfer = transfers.front();
+        // Connected after the run's own wait: runs once whatever it queued is queued.
+        QObject::connect(transfer, &norvik::HttpTransfer::finished, transfer,
+                         [transfer] { QCoreApplication::removePostedEvents(transfer); });
+        QTRY_VERIFY_WITH_TIMEOUT(trace.lines.contains(QStringLiteral("end")), 10000);
+        QCOMPARE(trace.lines, (QStringList{QStringLiteral("start"), QStringLiteral("response {\"toplam\":7}"),
+                                           QStringLiteral("end")}));
+        QVERIFY(!engine.busy());
+    }
+
     void failureStatusesAreRetriedThreeTimes()
     {
         const std::string path = "/keral/admin/kullanicilar/toplamlar";

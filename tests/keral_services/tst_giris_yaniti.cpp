@@ -5,6 +5,7 @@
 #include "keral_service.h"
 #include "router.h"
 #include "routes.h"
+#include "test_home.h"
 #include "toast_service.h"
 
 #include <QStandardPaths>
@@ -41,9 +42,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_giris_yaniti"));
+        test_home::useTestIdentity(QStringLiteral("tst_giris_yaniti"));
         const QString started = m_server.start();
         QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(http_test::setUpClient(m_server.url(), QStringLiteral("/fapiv1/keral."), m_home));

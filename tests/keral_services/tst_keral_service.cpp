@@ -10,6 +10,7 @@
 #include "server_connection.h"
 #include "service_registry.h"
 #include "shared_http_client.h"
+#include "test_home.h"
 #include "toast_service.h"
 
 #include <QQmlComponent>
@@ -94,11 +95,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_keral_service"));
+        test_home::useHome(m_home, QStringLiteral("tst_keral_service"));
         const QString started = m_server.start({QStringLiteral("--demo-users")});
         QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(norvik::test::connectToServer(m_server.url()));

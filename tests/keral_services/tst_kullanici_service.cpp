@@ -7,6 +7,7 @@
 #include "router.h"
 #include "routes.h"
 #include "server_connection.h"
+#include "test_home.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -46,11 +47,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_kullanici_service"));
+        test_home::useHome(m_home, QStringLiteral("tst_kullanici_service"));
         const QString started = m_server.start({QStringLiteral("--log-requests"), QStringLiteral("--seed-users"), QStringLiteral("30")});
         QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(norvik::test::connectToServer(m_server.url()));

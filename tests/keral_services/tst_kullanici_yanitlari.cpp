@@ -5,6 +5,7 @@
 #include "http_test_support.h"
 #include "keral_service.h"
 #include "kullanici_service.h"
+#include "test_home.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -64,9 +65,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_kullanici_yanitlari"));
+        test_home::useTestIdentity(QStringLiteral("tst_kullanici_yanitlari"));
         const QString started = m_server.start();
         QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(http_test::setUpClient(m_server.url(), QStringLiteral("/fapiv1/keral."), m_home));

@@ -9,6 +9,7 @@
 #include "shared_http_client.h"
 #include "socketio_client.h"
 #include "socketio_fixture.h"
+#include "test_home.h"
 #include "trusted_authority.h"
 
 #include <QCoroTask>
@@ -123,11 +124,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_norvik_core_socket"));
+        test_home::useHome(home, QStringLiteral("tst_norvik_core_socket"));
         QSettings().clear();
         QVERIFY(norvik::tls::installTrustedAuthority());
         // The start-up's HTTP steps for the server of the socket: its HTTP client and cookie store.

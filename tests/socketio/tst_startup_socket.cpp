@@ -5,6 +5,7 @@
 #include "norvik_core_service.h"
 #include "socketio_client.h"
 #include "socketio_fixture.h"
+#include "test_home.h"
 
 #include <QCoroTask>
 #include <QNetworkInterface>
@@ -45,9 +46,7 @@ class TstStartupSocket : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_startup_socket"));
+        test_home::useTestIdentity(QStringLiteral("tst_startup_socket"));
         QSettings().clear();
     }
 

@@ -6,6 +6,7 @@
 #include "socketio_client.h"
 #include "socketio_fixture.h"
 #include "sol_menu_state.h"
+#include "test_home.h"
 #include "trusted_authority.h"
 
 #include <QGuiApplication>
@@ -91,9 +92,7 @@ class TstSolMenu : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_sol_menu"));
+        test_home::useTestIdentity(QStringLiteral("tst_sol_menu"));
         QVERIFY(norvik::tls::installTrustedAuthority());
         QVERIFY2(server.start(), qPrintable(server.error()));
         norvik::socketio::ClientOptions options;

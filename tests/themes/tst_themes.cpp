@@ -154,7 +154,7 @@ void TstThemes::colourAndShadowListLerp()
 void TstThemes::copyWithAsTheKitPagesCallIt()
 {
     const NorvikCardTheme light = NorvikLightTheme().extension<NorvikCardTheme>().value();
-    NorvikCardTheme::Changes changes;
+    NorvikCardTheme changes; // only the fields to replace
     changes.constraints = BoxConstraints{0, 300, 0, kInfinity};
     changes.padding = Insets::all(5);
     changes.radius = 15;

@@ -5,6 +5,7 @@
 // whose "Başlat" hands a verified install to the host.
 #include "dev_server.h"
 #include "release_fixture.h"
+#include "test_home.h"
 
 #include "file_ops.h"
 #include "installer.h"
@@ -131,9 +132,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_work.isValid() && m_home.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("NorvikTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_ayarlar_pages"));
+        test_home::useTestIdentity(QStringLiteral("tst_ayarlar_pages"));
         QSettings().clear();
         QVERIFY(norvik::tls::installTrustedAuthority());
         const QString error = m_server.start();

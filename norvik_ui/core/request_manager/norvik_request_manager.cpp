@@ -3,12 +3,13 @@
 #include "server_exchange.h"
 #include "start_detached.h"
 
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <coroutine>
 
 namespace norvik::request_manager {
 
@@ -35,14 +36,40 @@ QString describe(const std::exception_ptr &failure)
     }
 }
 
-// Waits for a transfer, keeping its outcome (the transfer deletes itself afterwards).
-QCoro::Task<HttpOutcome> outcomeOf(HttpTransfer *transfer)
+// Waits for a transfer's end and hands over its outcome. The transfer deletes itself right
+// after finished(), and deleting an object drops the calls queued for it: a wait loop that
+// runs pending deletions first (QTest::qWait does) would lose a resumption queued on the
+// transfer, and the request would stay busy for ever. So the outcome is copied during the
+// signal and the resumption is queued on the application object, which outlives requests.
+// Still queued, not resumed in the signal: the rest of the run must not execute inside the
+// network reply's own handler.
+class TransferEnd
 {
-    auto outcome = std::make_shared<HttpOutcome>();
-    QObject::connect(transfer, &HttpTransfer::finished, transfer, [outcome, transfer] { *outcome = transfer->outcome(); });
-    co_await qCoro(transfer, &HttpTransfer::finished);
-    co_return *outcome;
-}
+public:
+    explicit TransferEnd(HttpTransfer *transfer) : m_transfer(transfer) {}
+
+    [[nodiscard]] bool await_ready()
+    {
+        if (!m_transfer->isFinished())
+            return false;
+        m_outcome = m_transfer->outcome();
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        m_connection = QObject::connect(m_transfer, &HttpTransfer::finished, [this, waiter] {
+            QObject::disconnect(m_connection);
+            m_outcome = m_transfer->outcome();
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        });
+    }
+    [[nodiscard]] HttpOutcome await_resume() { return std::move(m_outcome); }
+
+private:
+    HttpTransfer *m_transfer;
+    QMetaObject::Connection m_connection;
+    HttpOutcome m_outcome;
+};
 
 } // namespace
 
@@ -85,7 +112,7 @@ QCoro::Task<> NorvikRequestEngine::start()
         };
         QObject::connect(started.transfer, &HttpTransfer::uploadProgress, started.transfer, onPiece);
         QObject::connect(started.transfer, &HttpTransfer::downloadProgress, started.transfer, onPiece);
-        const HttpOutcome outcome = co_await outcomeOf(started.transfer);
+        const HttpOutcome outcome = co_await TransferEnd(started.transfer);
         if (!self)
             co_return; // the owner is gone: nobody is left to tell
         if (*progressFailure) {

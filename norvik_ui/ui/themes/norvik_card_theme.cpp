@@ -26,7 +26,7 @@ NorvikCardTheme NorvikCardTheme::lerp(const std::optional<NorvikCardTheme> &othe
     return r;
 }
 
-NorvikCardTheme NorvikCardTheme::copyWith(const Changes &c) const
+NorvikCardTheme NorvikCardTheme::copyWith(const NorvikCardTheme &c) const
 {
     NorvikCardTheme r = *this;
     const auto take = [](auto &field, const auto &change) {
@@ -52,12 +52,7 @@ NorvikCardTheme NorvikCardTheme::copyWith(const Changes &c) const
 
 QVariant NorvikCardTheme::copyWith(const QVariantMap &changes) const
 {
-    const NorvikCardTheme parsed = fromMap(changes);
-    return QVariant::fromValue(copyWith(Changes{parsed.backgroundColor, parsed.borderColor, parsed.border,
-                                                parsed.shadowColor, parsed.radius, parsed.spacing,
-                                                parsed.shadowBlur, parsed.constraints, parsed.borderRadius,
-                                                parsed.padding, parsed.margin, parsed.shadows,
-                                                parsed.mainAxisAlignment, parsed.crossAxisAlignment}));
+    return QVariant::fromValue(copyWith(fromMap(changes)));
 }
 
 NorvikCardTheme NorvikCardTheme::fromMap(const QVariantMap &m)

@@ -52,25 +52,9 @@ public:
     [[nodiscard]] NorvikCardTheme lerp(const std::optional<NorvikCardTheme> &other, double t) const;
     Q_INVOKABLE QVariant lerp(const QVariant &other, double t) const { return theme::lerpVariant(*this, other, t); }
 
-    // The fields to replace in copyWith; an absent field keeps the receiver's value.
-    struct Changes
-    {
-        std::optional<QColor> backgroundColor;
-        std::optional<QColor> borderColor;
-        std::optional<theme::Border> border;
-        std::optional<QColor> shadowColor;
-        std::optional<double> radius;
-        std::optional<double> spacing;
-        std::optional<double> shadowBlur;
-        std::optional<theme::BoxConstraints> constraints;
-        std::optional<theme::CornerRadii> borderRadius;
-        std::optional<theme::Insets> padding;
-        std::optional<theme::Insets> margin;
-        std::optional<QList<theme::BoxShadow>> shadows;
-        std::optional<theme::MainAxisAlignment> mainAxisAlignment;
-        std::optional<theme::CrossAxisAlignment> crossAxisAlignment;
-    };
-    [[nodiscard]] NorvikCardTheme copyWith(const Changes &changes) const;
+    // A copy in which each field that `changes` holds replaces the receiver's; an absent
+    // field keeps the receiver's value.
+    [[nodiscard]] NorvikCardTheme copyWith(const NorvikCardTheme &changes) const;
     // From QML: the same with a JS object in the shapes NorvikThemes.cardTheme takes;
     // null or undefined for a key keeps the receiver's value.
     Q_INVOKABLE QVariant copyWith(const QVariantMap &changes) const;
