@@ -221,6 +221,17 @@ private Q_SLOTS:
     {
         go(QStringLiteral("/keral/uye/pdks"));
         const QStringList before = m_server.requestPaths();
+        // The order the page starts its requests in, as the client starts them: once the
+        // paused server goes on, requests on separate connections may reach it in any order.
+        QStringList started;
+        const auto startedAs = [&](Engine *engine, const QString &path) {
+            return connect(engine, &Engine::busyChanged, this, [&started, engine, path] {
+                if (engine->busy())
+                    started << path;
+            });
+        };
+        const auto totalsStart = startedAs(m_kullanicilar->toplamlarIstek(), kToplamlar);
+        const auto listStart = startedAs(m_kullanicilar->listeIstek(), kListe);
         m_server.pause();
         go(kSayfa);
         QTRY_VERIFY_WITH_TIMEOUT(m_kullanicilar->listeIstek()->busy(), kWait);
@@ -241,10 +252,13 @@ private Q_SLOTS:
         m_server.resume();
         QTRY_VERIFY_WITH_TIMEOUT(!shown(item(QStringLiteral("BosListeKarti"))), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), 5000);
+        disconnect(totalsStart);
+        disconnect(listStart);
+        QCOMPARE(started.mid(0, 2), (QStringList{kToplamlar, kListe}));
+        // One list request, and the totals; later totals requests only follow totals
+        // events (the sockets notice the pause).
         const QStringList after = m_server.requestPaths().mid(before.size());
-        // Totals, then the list; later totals requests only follow totals events (the
-        // sockets notice the pause).
-        QCOMPARE(after.mid(0, 2), (QStringList{kToplamlar, kListe}));
+        QVERIFY(after.contains(kToplamlar));
         QCOMPARE(after.count(kListe), 1);
     }
 
@@ -279,7 +293,10 @@ private Q_SLOTS:
         go(kSayfa);
         QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
         QTest::qWait(300);
-        QCOMPARE(m_server.requestPaths().mid(before.size()), (QStringList{kToplamlar, kListe}));
+        // One of each (their order on arrival is the network's; firstVisit checks the start).
+        QStringList requested = m_server.requestPaths().mid(before.size());
+        requested.sort();
+        QCOMPARE(requested, (QStringList{kListe, kToplamlar}));
     }
 
     // Only cards on screen (and a row either side) exist; each has the crown exactly
@@ -321,6 +338,43 @@ private Q_SLOTS:
         }
         QCOMPARE(seen.size(), total);
         QCOMPARE(crowns, 9);
+        flick->setProperty("contentY", 0);
+    }
+
+    // From the top to the end in one step (End, a scroll bar dragged): only the cards
+    // about the new place are made, not every card in between, and the last one shows.
+    void aLongJumpMakesOnlyTheCardsAtItsEnd()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+        QQuickItem *flick = scroller();
+        QQuickItem *grid = item(QStringLiteral("Izgara"));
+        QVERIFY(flick && grid);
+        auto *holder = grid->property("contentItem").value<QQuickItem *>();
+        QVERIFY(holder);
+        flick->setProperty("contentY", 0);
+        QTest::qWait(100);
+        QSet<QString> before;
+        for (QQuickItem *c : holder->childItems())
+            before.insert(c->objectName());
+        QSet<QString> made;
+        const auto counting = connect(holder, &QQuickItem::childrenChanged, this, [&] {
+            for (QQuickItem *c : holder->childItems())
+                if (!before.contains(c->objectName()))
+                    made.insert(c->objectName());
+        });
+        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+        QTest::qWait(100);
+        disconnect(counting);
+        const int last = m_kullanicilar->kullaniciSayisi() - 1;
+        const auto lastShown = [&] {
+            const auto now = cards();
+            return std::any_of(now.begin(), now.end(), [&](QQuickItem *c) {
+                return c->objectName() == QStringLiteral("KullaniciKarti:%1").arg(last) && shown(c);
+            });
+        };
+        QTRY_VERIFY(lastShown());
+        // Some ten rows at the most, whatever lies between; all of the 201 before.
+        QVERIFY2(made.size() <= 4 * 10, qPrintable(QString::number(made.size())));
         flick->setProperty("contentY", 0);
     }
 

@@ -46,10 +46,28 @@ Item {
             y += p.y
         return y
     }
-    // The part of this item on screen, in its own coordinates.
-    readonly property real gorunurUst: kaydirma ? Math.max(0, Math.min(height, kaydirma.contentY - ustKenar)) : 0
-    readonly property real gorunurAlt: kaydirma ? Math.max(0, Math.min(height, kaydirma.contentY + kaydirma.height - ustKenar))
-                                                : Math.min(height, 2000)
+    // The part of this item on screen, in its own coordinates: top and bottom in one value,
+    // so that the view never sees the new top with the old bottom in between.
+    readonly property point gorunurAralik: kaydirma
+        ? Qt.point(Math.max(0, Math.min(height, kaydirma.contentY - ustKenar)),
+                   Math.max(0, Math.min(height, kaydirma.contentY + kaydirma.height - ustKenar)))
+        : Qt.point(0, Math.min(height, 2000))
+    readonly property real gorunurUst: gorunurAralik.x
+    readonly property real gorunurAlt: gorunurAralik.y
+
+    // The view follows the part on screen. A long jump (a scroll bar dragged, End pressed)
+    // starts the view afresh at the first row on screen: a view filling from the last row
+    // it showed would make, and at once drop, every card in between.
+    function izle(): void {
+        const ust = root.gorunurUst
+        const uzak = 2 * izgara.height + izgara.cellHeight
+        if (root.sayi > 0 && Math.abs(izgara.originY + ust - izgara.contentY) > uzak) {
+            const satir = Math.floor(ust / izgara.cellHeight)
+            izgara.positionViewAtIndex(Math.min(root.sayi - 1, satir * root.sutunSayisi), GridView.Beginning)
+        }
+        izgara.contentY = izgara.originY + ust
+    }
+    onGorunurUstChanged: izle()
 
     GridView {
         id: izgara
@@ -61,10 +79,11 @@ Item {
         interactive: false
         cellWidth: root.kartGenisligi + root.bosluk
         cellHeight: root.kartYuksekligi + root.bosluk
-        contentY: originY + root.gorunurUst
         // A row above and one below what shows, made ahead of the scrolling.
         cacheBuffer: cellHeight
         boundsBehavior: Flickable.StopAtBounds
+        onOriginYChanged: root.izle()
+        onCountChanged: root.izle()
 
         delegate: KullaniciKarti {
             kartTemasi: root.kartTemasi
