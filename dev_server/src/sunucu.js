@@ -267,7 +267,7 @@ function sunucuOlustur(secenekler) {
   postlar.set('/keral/admin/kullanicilar/liste', async (req, res) => {
     await dosyasizGovde(req, res);
     yoneticiGerekli(req);
-    res.json(depo.kullaniciListesi());
+    res.type('json').send(depo.kullaniciListesiMetni());
   });
 
   postlar.set('/keral/admin/kullanicilar/toplamlar', async (req, res) => {

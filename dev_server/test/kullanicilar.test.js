@@ -180,3 +180,24 @@ test('bad input gets a Turkish error envelope and leaves the store unchanged', a
   assert.equal(ok.status, 200, JSON.stringify(ok.json));
   assert.deepEqual(depoDurumu(s.depo), { kullanicilar: once.kullanicilar + 1, resimler: once.resimler + 1 });
 });
+
+test('the user list is every record as the store gives it, oldest first, keys in order', async (t) => {
+  const s = await sunucuBaslat(t);
+  const { kullaniciKaydi } = require('../src/depo');
+  // Texts JSON must escape, text beyond the BMP, a deactivated account, nulls.
+  s.depo.topluKullaniciEkle([{
+    kullanici: {
+      id: '0123456789abcdef01234567', kullaniciAdi: 'tırnak"ve\\ters', isim: 'Satır\nsonu\t\u0001',
+      soyIsim: 'Ünlü 😀', yetkiler: ['Üye'], uygulamalar: [], aktif: false, parolaOzeti: 'x',
+    },
+  }]);
+  const yonetici = (await girisYap(s.url, 'admin', s.adminParola)).cerez;
+  const l = await jsonIstek(`${s.url}/keral/admin/kullanicilar/liste`, { x: 1 }, { Cookie: yonetici });
+  assert.equal(l.status, 200);
+  assert.match(l.headers['content-type'], /^application\/json; charset=utf-8$/);
+  const beklenen = s.depo.db.prepare('SELECT * FROM kullanicilar ORDER BY olusturma, id').all().map(kullaniciKaydi);
+  assert.equal(l.json.length, 2);
+  assert.equal(JSON.stringify(l.json), JSON.stringify(beklenen));
+  assert.equal(l.json[1].aktif, false);
+  assert.equal(l.json[1].eposta, null);
+});
