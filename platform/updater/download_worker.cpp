@@ -11,17 +11,18 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace norvik::updater {
 
 namespace {
 
 constexpr qint64 kReadChunk = 256 * 1024;
 constexpr int kReportEveryMs = 50;
-// Files on their way at once: enough to hide the round trip of each small file, few
-// enough that the connections do not fight over a slow link.
-constexpr qsizetype kParallel = 3;
-// Silence on a transfer longer than this fails it (the partial file stays).
-constexpr int kStallTimeoutMs = 30000;
+// Files on their way at once: enough to hide the round trip of each small file (three
+// left the server waiting between files of a few hundred kilobytes), few enough that
+// the connections do not fight over a slow link.
+constexpr qsizetype kParallel = 4;
 
 // The first byte a 206 answer carries, from "bytes START-END/TOTAL"; -1 when unreadable.
 qint64 rangeStart(const QByteArray &contentRange)
@@ -83,6 +84,14 @@ void DownloadWorker::run()
     if (!preflight())
         return;
     m_sinceReport.start();
+    m_clock.start();
+    // Qt's own transfer timeout restarts a timer through a queued call for every piece
+    // that arrives, a cost on the order of the piece itself; one slow watch over all
+    // transfers does the same job.
+    m_watch = new QTimer(this);
+    connect(m_watch, &QTimer::timeout, this, &DownloadWorker::watchStalls);
+    // Looked at a few times within the allowed silence, and at most once a second.
+    m_watch->start(std::clamp(m_stallTimeout / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
     report(true);
     startMore();
 }
@@ -90,10 +99,24 @@ void DownloadWorker::run()
 void DownloadWorker::stop()
 {
     m_done = true;
+    if (m_watch)
+        m_watch->stop();
     for (const auto &t : m_transfers) {
         if (t->reply)
             t->reply->abort();
         t->partial.close();
+    }
+}
+
+void DownloadWorker::watchStalls()
+{
+    const qint64 now = m_clock.elapsed();
+    for (const auto &t : m_transfers) {
+        if (t->reply && now - t->lastHeardMs > m_stallTimeout.count()) {
+            fail(Failure::Network,
+                 QStringLiteral("%1: nothing received for %2 ms").arg(m_files[t->index].hashPath).arg(m_stallTimeout.count()));
+            return;
+        }
     }
 }
 
@@ -205,11 +228,11 @@ void DownloadWorker::startMore()
         }
 
         QNetworkRequest request(fileUrl(m_releaseFolder, file.relative));
-        request.setTransferTimeout(kStallTimeoutMs);
         if (t->written > 0)
             request.setRawHeader("Range", "bytes=" + QByteArray::number(quint64(t->written)) + '-');
         m_transfers.push_back(std::move(owned));
         t->reply = m_network->get(request);
+        t->lastHeardMs = m_clock.elapsed();
         connect(t->reply, &QNetworkReply::metaDataChanged, this, [this, t] { onHeaders(t); });
         connect(t->reply, &QNetworkReply::readyRead, this, [this, t] { onData(t); });
         connect(t->reply, &QNetworkReply::finished, this, [this, t] { onFinished(t); });
@@ -253,27 +276,31 @@ void DownloadWorker::onData(Transfer *t)
 {
     if (!t->reply || m_done)
         return;
+    t->lastHeardMs = m_clock.elapsed();
     onHeaders(t);
     if (!t->headersChecked || m_done)
         return;
     const ReleaseFile &file = m_files[t->index];
+    // One buffer for every read: a fresh one per read would be a large allocation each.
+    if (m_buffer.size() != kReadChunk)
+        m_buffer = QByteArray(kReadChunk, Qt::Uninitialized);
     for (;;) {
-        const QByteArray data = t->reply->read(kReadChunk);
-        if (data.isEmpty())
+        const qint64 n = t->reply->read(m_buffer.data(), kReadChunk);
+        if (n <= 0)
             break;
-        if (t->written + std::uint64_t(data.size()) > file.length) {
+        if (t->written + std::uint64_t(n) > file.length) {
             t->partial.close();
             files::removeFile(t->partial.fileName());
             fail(Failure::Verification, file.hashPath + QStringLiteral(": longer than its listed length"));
             return;
         }
-        if (t->partial.write(data) != data.size()) {
+        if (t->partial.write(m_buffer.constData(), n) != n) {
             fail(Failure::Unwritable, t->partial.fileName() + QStringLiteral(": ") + t->partial.errorString());
             return;
         }
-        t->hash->add(data);
-        t->written += std::uint64_t(data.size());
-        m_received += std::uint64_t(data.size());
+        t->hash->add(m_buffer.constData(), std::size_t(n));
+        t->written += std::uint64_t(n);
+        m_received += std::uint64_t(n);
     }
     report(false);
 }

@@ -20,8 +20,10 @@
 #include <QFile>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,12 +41,17 @@ public:
     Q_ENUM(Failure)
 
     DownloadWorker(AppFolder folder, QUrl releaseFolder, QList<ReleaseFile> files);
+    // A transfer silent for longer than this fails (the partial file stays).
+    static constexpr std::chrono::milliseconds kStallTimeout{30000};
     ~DownloadWorker() override;
 
     // The address of a release file: the folder, "/" and its path.
     [[nodiscard]] static QUrl fileUrl(const QUrl &releaseFolder, const QString &relative);
     // Where a file's partial download is kept between attempts.
     [[nodiscard]] static QString partialPath(const AppFolder &folder, const ReleaseFile &file);
+
+    // Before run().
+    void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
 
 public Q_SLOTS:
     void run();
@@ -66,6 +73,7 @@ private:
         std::unique_ptr<Blake2b> hash;
         std::uint64_t written = 0; // bytes of the file in its partial
         bool headersChecked = false;
+        qint64 lastHeardMs = 0; // on the worker's clock
     };
 
     [[nodiscard]] bool preflight();
@@ -77,6 +85,7 @@ private:
     void drop(Transfer *t);
     void fail(Failure failure, const QString &detail);
     void report(bool force);
+    void watchStalls();
 
     AppFolder m_folder;
     QUrl m_releaseFolder;
@@ -89,6 +98,10 @@ private:
     std::uint64_t m_total = 0;
     bool m_done = false;
     QElapsedTimer m_sinceReport;
+    QElapsedTimer m_clock;
+    QByteArray m_buffer; // what onData() reads into
+    QTimer *m_watch = nullptr;
+    std::chrono::milliseconds m_stallTimeout = kStallTimeout;
 };
 
 } // namespace norvik::updater

@@ -17,6 +17,7 @@ void UpdateDownload::start(const AppFolder &folder, const QUrl &releaseFolder, c
     m_thread = new QThread();
     m_thread->setObjectName(QStringLiteral("update download"));
     m_worker = new DownloadWorker(folder, releaseFolder, files);
+    m_worker->setStallTimeout(m_stallTimeout);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::started, m_worker, &DownloadWorker::run);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);

@@ -20,6 +20,8 @@ public:
 
     void start(const AppFolder &folder, const QUrl &releaseFolder, const QList<ReleaseFile> &files);
     void stop();
+    // For the downloads started after it.
+    void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
     [[nodiscard]] bool isRunning() const { return m_thread != nullptr; }
 
 Q_SIGNALS:
@@ -32,6 +34,7 @@ private:
 
     QThread *m_thread = nullptr;
     DownloadWorker *m_worker = nullptr;
+    std::chrono::milliseconds m_stallTimeout = DownloadWorker::kStallTimeout;
 };
 
 } // namespace norvik::updater

@@ -6,6 +6,7 @@
 #include "https_fixture.h"
 #include "release_fixture.h"
 
+#include "blake2b.h"
 #include "file_ops.h"
 #include "installer.h"
 #include "trusted_authority.h"
@@ -401,6 +402,67 @@ private Q_SLOTS:
         QVERIFY(digest);
         QCOMPARE(digest->base64(), big.calculatedHash);
         QVERIFY(!files::present(partial));
+    }
+
+    // A transfer that goes silent fails and keeps what came for the next attempt; one
+    // that is slow but never silent for long is not cut.
+    void silenceFailsTheTransfer_data()
+    {
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<int>("gapMs"); // before every piece but the first
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("silent after the first piece") << 2 << 20000 << false;
+        QTest::newRow("slow but steady") << 6 << 250 << true;
+    }
+
+    void silenceFailsTheTransfer()
+    {
+        QFETCH(int, pieces);
+        QFETCH(int, gapMs);
+        QFETCH(bool, succeeds);
+        HttpsFixture fixture;
+        const QString started = fixture.start();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        using Json = nlohmann::json;
+        constexpr int kPiece = 1000;
+        QByteArray content;
+        Json chunks = Json::array();
+        for (int i = 0; i < pieces; ++i) {
+            const std::string piece(kPiece, char('a' + i));
+            content += QByteArray::fromStdString(piece);
+            chunks.push_back({{"data", piece}, {"delayMs", i == 0 ? 0 : gapMs}});
+        }
+        fixture.script(QStringLiteral("/r/data.bin"),
+                       Json::array({{{"status", 200},
+                                     {"headers", {{"content-type", "application/octet-stream"},
+                                                  {"content-length", std::to_string(content.size())}}},
+                                     {"chunks", chunks}}}));
+        Blake2b hash;
+        hash.add(content);
+        const ReleaseFile file{QStringLiteral("data.bin"), QStringLiteral("data.bin"), hash.result().toBase64(),
+                               std::uint64_t(content.size())};
+        install(release1(), 100);
+        const AppFolder folder = m_host->applicationFolder();
+
+        UpdateDownload d;
+        d.setStallTimeout(std::chrono::milliseconds(1000));
+        DownloadOutcome out;
+        QObject::connect(&d, &UpdateDownload::succeeded, [&] { out.succeeded = true; });
+        QObject::connect(&d, &UpdateDownload::failed, [&](DownloadWorker::Failure f, const QString &detail) {
+            out.failure = f;
+            out.detail = detail;
+        });
+        d.start(folder, QUrl(fixture.url() + QStringLiteral("/r")), {file});
+        QVERIFY(QTest::qWaitFor([&] { return out.succeeded || out.failure; }, kWait));
+        QVERIFY2(out.succeeded == succeeds, qPrintable(out.detail));
+        if (succeeds) {
+            QFile staged(folder.stagedPath(file.relative));
+            QVERIFY(staged.open(QIODevice::ReadOnly));
+            QCOMPARE(staged.readAll(), content);
+        } else {
+            QCOMPARE(*out.failure, DownloadWorker::Failure::Network);
+            QCOMPARE(QFileInfo(DownloadWorker::partialPath(folder, file)).size(), qint64(kPiece));
+        }
     }
 
     // A served file that is not what "hashes.json" says is never kept or installed.
