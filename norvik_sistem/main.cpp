@@ -24,7 +24,6 @@ QCoro::Task<> calistir()
 
 int main(int, char **argv)
 {
-    norvik::updater::UpdateHost::useQtEventLoopsOnThreads();
     // An install that a kill or a power cut interrupted is finished or undone before
     // anything reads the application's folder; then the program runs what is installed.
     norvik::updater::UpdateHost updateHost(norvik::sistem::uygulamaSurumu(),

@@ -204,8 +204,6 @@ std::optional<UpdateOffer> checkAll(const QString &address)
 
 int main(int argc, char **argv)
 {
-    // As the program's own main() does.
-    UpdateHost::useQtEventLoopsOnThreads();
     QCoreApplication app(argc, argv);
     int megabytes = 300;
     int rounds = 3;

@@ -6,8 +6,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
@@ -17,7 +15,7 @@ namespace norvik::updater {
 
 namespace {
 
-constexpr qint64 kReadChunk = 256 * 1024;
+constexpr qint64 kReadChunk = 256 * 1024; // reading a partial file back
 constexpr int kReportEveryMs = 50;
 // Files on their way at once: enough to hide the round trip of each small file (three
 // left the server waiting between files of a few hundred kilobytes), few enough that
@@ -80,14 +78,10 @@ QString DownloadWorker::partialPath(const AppFolder &folder, const ReleaseFile &
 
 void DownloadWorker::run()
 {
-    m_network = new QNetworkAccessManager(this);
     if (!preflight())
         return;
     m_sinceReport.start();
-    m_clock.start();
-    // Qt's own transfer timeout restarts a timer through a queued call for every piece
-    // that arrives, a cost on the order of the piece itself; one slow watch over all
-    // transfers does the same job.
+    // One slow watch over all transfers finds one that has gone silent.
     m_watch = new QTimer(this);
     connect(m_watch, &QTimer::timeout, this, &DownloadWorker::watchStalls);
     // Looked at a few times within the allowed silence, and at most once a second.
@@ -102,17 +96,17 @@ void DownloadWorker::stop()
     if (m_watch)
         m_watch->stop();
     for (const auto &t : m_transfers) {
-        if (t->reply)
-            t->reply->abort();
+        if (t->connection)
+            t->connection->abort();
+        t->connection = nullptr;
         t->partial.close();
     }
 }
 
 void DownloadWorker::watchStalls()
 {
-    const qint64 now = m_clock.elapsed();
     for (const auto &t : m_transfers) {
-        if (t->reply && now - t->lastHeardMs > m_stallTimeout.count()) {
+        if (t->connection && t->connection->msSinceHeard() > m_stallTimeout.count()) {
             fail(Failure::Network,
                  QStringLiteral("%1: nothing received for %2 ms").arg(m_files[t->index].hashPath).arg(m_stallTimeout.count()));
             return;
@@ -227,30 +221,35 @@ void DownloadWorker::startMore()
             continue;
         }
 
-        QNetworkRequest request(fileUrl(m_releaseFolder, file.relative));
-        if (t->written > 0)
-            request.setRawHeader("Range", "bytes=" + QByteArray::number(quint64(t->written)) + '-');
         m_transfers.push_back(std::move(owned));
-        t->reply = m_network->get(request);
-        t->lastHeardMs = m_clock.elapsed();
-        connect(t->reply, &QNetworkReply::metaDataChanged, this, [this, t] { onHeaders(t); });
-        connect(t->reply, &QNetworkReply::readyRead, this, [this, t] { onData(t); });
-        connect(t->reply, &QNetworkReply::finished, this, [this, t] { onFinished(t); });
+        t->connection = freeConnection();
+        t->connection->get(fileUrl(m_releaseFolder, file.relative), t->written,
+                           {[this, t](const FetchConnection::Head &head) { return onHead(t, head); },
+                            [this, t](const char *data, qint64 size) { return onData(t, data, size); },
+                            [this, t](const QString &error) { onEnded(t, error); }});
     }
 }
 
-void DownloadWorker::onHeaders(Transfer *t)
+// A connection with no file on it; at most kParallel are made.
+FetchConnection *DownloadWorker::freeConnection()
 {
-    if (t->headersChecked || !t->reply)
-        return;
-    const int status = t->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0)
-        return; // not an HTTP head yet
-    t->headersChecked = true;
+    for (FetchConnection *connection : m_connections) {
+        if (!connection->busy())
+            return connection;
+    }
+    m_connections.push_back(new FetchConnection(this));
+    return m_connections.back();
+}
+
+// False when the answer is not the file from where its partial ends.
+bool DownloadWorker::onHead(Transfer *t, const FetchConnection::Head &head)
+{
+    if (m_done)
+        return false;
     const ReleaseFile &file = m_files[t->index];
-    if (status == 206 && rangeStart(t->reply->rawHeader("Content-Range")) == qint64(t->written))
-        return; // resumed where the partial file ends
-    if (status == 200) {
+    if (head.status == 206 && rangeStart(head.contentRange) == qint64(t->written))
+        return true; // resumed where the partial file ends
+    if (head.status == 200) {
         // The whole file, from its first byte: what was kept is dropped.
         if (t->written > 0) {
             m_received -= t->written;
@@ -258,67 +257,52 @@ void DownloadWorker::onHeaders(Transfer *t)
             t->hash = std::make_unique<Blake2b>();
             if (!t->partial.resize(0)) {
                 fail(Failure::Unwritable, t->partial.fileName());
-                return;
+                return false;
             }
         }
-        return;
+        return true;
     }
-    if (status == 416 || status == 206) {
+    if (head.status == 416 || head.status == 206) {
         // The served file does not go on where the partial one ends: start it over next
         // time.
         t->partial.close();
         files::removeFile(t->partial.fileName());
     }
-    fail(Failure::Network, QStringLiteral("%1: status %2").arg(file.hashPath).arg(status));
+    fail(Failure::Network, QStringLiteral("%1: status %2").arg(file.hashPath).arg(head.status));
+    return false;
 }
 
-void DownloadWorker::onData(Transfer *t)
+bool DownloadWorker::onData(Transfer *t, const char *data, qint64 size)
 {
-    if (!t->reply || m_done)
-        return;
-    t->lastHeardMs = m_clock.elapsed();
-    onHeaders(t);
-    if (!t->headersChecked || m_done)
-        return;
+    if (m_done)
+        return false;
     const ReleaseFile &file = m_files[t->index];
-    // One buffer for every read: a fresh one per read would be a large allocation each.
-    if (m_buffer.size() != kReadChunk)
-        m_buffer = QByteArray(kReadChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = t->reply->read(m_buffer.data(), kReadChunk);
-        if (n <= 0)
-            break;
-        if (t->written + std::uint64_t(n) > file.length) {
-            t->partial.close();
-            files::removeFile(t->partial.fileName());
-            fail(Failure::Verification, file.hashPath + QStringLiteral(": longer than its listed length"));
-            return;
-        }
-        if (t->partial.write(m_buffer.constData(), n) != n) {
-            fail(Failure::Unwritable, t->partial.fileName() + QStringLiteral(": ") + t->partial.errorString());
-            return;
-        }
-        t->hash->add(m_buffer.constData(), std::size_t(n));
-        t->written += std::uint64_t(n);
-        m_received += std::uint64_t(n);
+    if (t->written + std::uint64_t(size) > file.length) {
+        t->partial.close();
+        files::removeFile(t->partial.fileName());
+        fail(Failure::Verification, file.hashPath + QStringLiteral(": longer than its listed length"));
+        return false;
     }
+    if (t->partial.write(data, size) != size) {
+        fail(Failure::Unwritable, t->partial.fileName() + QStringLiteral(": ") + t->partial.errorString());
+        return false;
+    }
+    t->hash->add(data, std::size_t(size));
+    t->written += std::uint64_t(size);
+    m_received += std::uint64_t(size);
     report(false);
+    return true;
 }
 
-void DownloadWorker::onFinished(Transfer *t)
+void DownloadWorker::onEnded(Transfer *t, const QString &error)
 {
-    if (!t->reply)
-        return;
-    onData(t);
-    QNetworkReply *reply = t->reply;
-    t->reply = nullptr;
-    reply->deleteLater();
+    t->connection = nullptr;
     if (m_done)
         return;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (!error.isEmpty()) {
         // The partial file stays: the next attempt resumes from its end.
         t->partial.close();
-        fail(Failure::Network, m_files[t->index].hashPath + QStringLiteral(": ") + reply->errorString());
+        fail(Failure::Network, m_files[t->index].hashPath + QStringLiteral(": ") + error);
         return;
     }
     completeFile(t);

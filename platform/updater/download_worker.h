@@ -10,16 +10,17 @@
 // "hashes.json" is moved into the update folder; one that does not is deleted and the
 // download fails. A network failure keeps the partial file for the next attempt.
 // A few files are fetched at once over kept-alive connections, so that a release of
-// many small files does not wait out one round trip per file.
+// many small files does not wait out one round trip per file; the connections are this
+// thread's own, so each received byte is written and hashed where it is decrypted.
 
 #include "app_folder.h"
 #include "blake2b.h"
+#include "fetch_connection.h"
 #include "release_file.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,8 +29,6 @@
 #include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace norvik::updater {
 
@@ -68,19 +67,18 @@ private:
     struct Transfer
     {
         qsizetype index = -1;
-        QPointer<QNetworkReply> reply;
+        FetchConnection *connection = nullptr; // while the file is being fetched
         QFile partial;
         std::unique_ptr<Blake2b> hash;
         std::uint64_t written = 0; // bytes of the file in its partial
-        bool headersChecked = false;
-        qint64 lastHeardMs = 0; // on the worker's clock
     };
 
     [[nodiscard]] bool preflight();
     void startMore();
-    void onHeaders(Transfer *t);
-    void onData(Transfer *t);
-    void onFinished(Transfer *t);
+    [[nodiscard]] FetchConnection *freeConnection();
+    [[nodiscard]] bool onHead(Transfer *t, const FetchConnection::Head &head);
+    [[nodiscard]] bool onData(Transfer *t, const char *data, qint64 size);
+    void onEnded(Transfer *t, const QString &error);
     void completeFile(Transfer *t);
     void drop(Transfer *t);
     void fail(Failure failure, const QString &detail);
@@ -92,14 +90,12 @@ private:
     QList<ReleaseFile> m_files;
     qsizetype m_index = -1; // the last file taken up
 
-    QNetworkAccessManager *m_network = nullptr;
+    std::vector<FetchConnection *> m_connections; // children, kept alive between files
     std::vector<std::unique_ptr<Transfer>> m_transfers;
     std::uint64_t m_received = 0;  // bytes of all files in hand
     std::uint64_t m_total = 0;
     bool m_done = false;
     QElapsedTimer m_sinceReport;
-    QElapsedTimer m_clock;
-    QByteArray m_buffer; // what onData() reads into
     QTimer *m_watch = nullptr;
     std::chrono::milliseconds m_stallTimeout = kStallTimeout;
 };

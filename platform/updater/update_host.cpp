@@ -58,13 +58,6 @@ UpdateHost::~UpdateHost()
         g_current = nullptr;
 }
 
-void UpdateHost::useQtEventLoopsOnThreads()
-{
-    // Read by Qt as each thread starts; a value the user set is kept.
-    if (!qEnvironmentVariableIsSet("QT_NO_THREADED_GLIB"))
-        qputenv("QT_NO_THREADED_GLIB", "1");
-}
-
 UpdateHost *UpdateHost::current()
 {
     return g_current;

@@ -32,13 +32,6 @@ public:
     UpdateHost(const UpdateHost &) = delete;
     UpdateHost &operator=(const UpdateHost &) = delete;
 
-    // Threads other than the window's run Qt's own event loop rather than GLib's. The
-    // download's data crosses from Qt's network thread to the worker one piece of a few
-    // kilobytes at a time; GLib's loop makes a system call to wake its thread for every
-    // piece, Qt's only when the thread is asleep, which made the download a fifth slower.
-    // For main(), before the application object or any thread exists.
-    static void useQtEventLoopsOnThreads();
-
     // The host of this process, or nothing when no host was made (then no check can
     // tell the running version).
     [[nodiscard]] static UpdateHost *current();

@@ -465,6 +465,88 @@ private Q_SLOTS:
         }
     }
 
+    // Answers of every shape a server may give a file request: the file arrives when
+    // the answer carries it, and the download fails otherwise.
+    void answersOfEveryShape_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("by length") << "length" << true;
+        QTest::newRow("chunked") << "chunked" << true;
+        QTest::newRow("redirected within https") << "redirect" << true;
+        QTest::newRow("redirected to http") << "redirect to http" << false;
+        QTest::newRow("redirected in a loop") << "redirect loop" << false;
+        QTest::newRow("not found") << "missing" << false;
+        QTest::newRow("connection closed unanswered") << "destroy" << false;
+    }
+
+    void answersOfEveryShape()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, succeeds);
+        HttpsFixture fixture;
+        const QString started = fixture.start();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        using Json = nlohmann::json;
+        // The fixture sends text: the files are text. The second one comes as it always
+        // does, beside the first.
+        const QByteArray first = release_fixture::bytes(61, 300000).toBase64();
+        const QByteArray second = release_fixture::bytes(62, 200000).toBase64();
+        const auto byLength = [](const QByteArray &content) {
+            return Json{{"status", 200},
+                        {"headers", {{"content-type", "application/octet-stream"}}},
+                        {"body", content.toStdString()}};
+        };
+        Json replies = Json::array();
+        if (shape == QLatin1String("length")) {
+            replies.push_back(byLength(first));
+        } else if (shape == QLatin1String("chunked")) {
+            Json chunks = Json::array();
+            for (qsizetype at = 0; at < first.size(); at += 70000)
+                chunks.push_back({{"data", first.mid(at, 70000).toStdString()}});
+            replies.push_back({{"status", 200}, {"headers", {{"content-type", "application/octet-stream"}}}, {"chunks", chunks}});
+        } else if (shape == QLatin1String("redirect")) {
+            replies.push_back({{"status", 302}, {"headers", {{"location", "/r/moved/data.bin"}}}});
+            fixture.script(QStringLiteral("/r/moved/data.bin"), Json::array({byLength(first)}));
+        } else if (shape == QLatin1String("redirect to http")) {
+            replies.push_back({{"status", 302}, {"headers", {{"location", "http://127.0.0.1:9/data.bin"}}}});
+        } else if (shape == QLatin1String("redirect loop")) {
+            for (int i = 0; i < 10; ++i)
+                replies.push_back({{"status", 307}, {"headers", {{"location", "data.bin"}}}});
+        } else if (shape == QLatin1String("missing")) {
+            replies.push_back({{"status", 404}});
+        } else {
+            replies.push_back({{"destroy", true}});
+        }
+        fixture.script(QStringLiteral("/r/data.bin"), replies);
+        fixture.script(QStringLiteral("/r/second.bin"), Json::array({byLength(second)}));
+
+        const auto releaseFile = [](const QString &name, const QByteArray &content) {
+            Blake2b hash;
+            hash.add(content);
+            return ReleaseFile{name, name, hash.result().toBase64(), std::uint64_t(content.size())};
+        };
+        const QList<ReleaseFile> files{releaseFile(QStringLiteral("data.bin"), first),
+                                       releaseFile(QStringLiteral("second.bin"), second)};
+        install(release1(), 100);
+        const AppFolder folder = m_host->applicationFolder();
+        UpdateOffer offer;
+        offer.folder = QUrl(fixture.url() + QStringLiteral("/r"));
+        offer.files = files;
+        const DownloadOutcome d = download(folder, offer);
+        QVERIFY2(d.succeeded == succeeds, qPrintable(d.detail));
+        if (succeeds) {
+            for (const auto &[file, content] : {std::pair{files[0], first}, std::pair{files[1], second}}) {
+                QFile staged(folder.stagedPath(file.relative));
+                QVERIFY(staged.open(QIODevice::ReadOnly));
+                QCOMPARE(staged.readAll(), content);
+            }
+        } else {
+            QCOMPARE(*d.failure, DownloadWorker::Failure::Network);
+            QVERIFY(!files::present(folder.stagedPath(files[0].relative)));
+        }
+    }
+
     // A served file that is not what "hashes.json" says is never kept or installed.
     void mismatchedFilesAreNotInstalled_data()
     {
