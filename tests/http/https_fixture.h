@@ -20,14 +20,18 @@ public:
 
     ~HttpsFixture() { stop(); }
 
-    // Returns an empty text on success, otherwise why it failed.
-    QString start()
+    // Returns an empty text on success, otherwise why it failed. The development
+    // certificate unless another is given (then the control endpoints are not reachable).
+    QString start(QString cert = {}, QString key = {})
     {
         const QString src = QStringLiteral(NORVIK_SOURCE_DIR);
+        if (cert.isEmpty()) {
+            cert = src + QStringLiteral("/.dev-certs/server.pem");
+            key = src + QStringLiteral("/.dev-certs/server.key");
+        }
         m_process.setProgram(QStringLiteral("node"));
         m_process.setArguments({src + QStringLiteral("/tests/support/https_fixture/server.js"), QStringLiteral("--cert"),
-                                src + QStringLiteral("/.dev-certs/server.pem"), QStringLiteral("--key"),
-                                src + QStringLiteral("/.dev-certs/server.key")});
+                                cert, QStringLiteral("--key"), key});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (!m_process.waitForStarted(10000))

@@ -1,7 +1,8 @@
 // The check and the download against the development server: the offer and its changed
 // files, an up-to-date program, failures, hostile hash lists and links (nothing written
 // outside the application's folder), files fetched once, a download resumed by a range
-// request after a cut, and served files that do not match "hashes.json".
+// request after a cut, answers of every shape, a silent server, a server that is not
+// trusted, and served files that do not match "hashes.json".
 #include "dev_server.h"
 #include "https_fixture.h"
 #include "release_fixture.h"
@@ -15,6 +16,7 @@
 #include "update_host.h"
 
 #include <QCoro/QCoroTask>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -545,6 +547,37 @@ private Q_SLOTS:
             QCOMPARE(*d.failure, DownloadWorker::Failure::Network);
             QVERIFY(!files::present(folder.stagedPath(files[0].relative)));
         }
+    }
+
+    // The download verifies TLS: a server whose certificate no trusted authority signed
+    // gets no request for a file.
+    void untrustedServerIsRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+                       dir.filePath("server.key"), "-out", dir.filePath("server.pem"), "-days", "2", "-subj",
+                       "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"});
+        QVERIFY(openssl.waitForFinished(30000));
+        QCOMPARE(openssl.exitCode(), 0);
+        HttpsFixture fixture;
+        const QString started = fixture.start(dir.filePath("server.pem"), dir.filePath("server.key"));
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+
+        install(release1(), 100);
+        const AppFolder folder = m_host->applicationFolder();
+        UpdateOffer offer;
+        offer.folder = QUrl(fixture.url() + QStringLiteral("/r"));
+        offer.files = {ReleaseFile{QStringLiteral("data.bin"), QStringLiteral("data.bin"), "A", 11}};
+        const DownloadOutcome d = download(folder, offer);
+        QVERIFY(!d.succeeded);
+        QVERIFY(d.failure);
+        QCOMPARE(*d.failure, DownloadWorker::Failure::Network);
+        QVERIFY2(d.detail.contains(QLatin1String("certificate"), Qt::CaseInsensitive), qPrintable(d.detail));
+        QVERIFY(!files::present(DownloadWorker::partialPath(folder, offer.files[0]))
+                || QFileInfo(DownloadWorker::partialPath(folder, offer.files[0])).size() == 0);
     }
 
     // A served file that is not what "hashes.json" says is never kept or installed.
