@@ -2,6 +2,7 @@
 #include "socketio_client.h"
 #include "socketio_fixture.h"
 #include "trusted_authority.h"
+#include "untrusted_certificate.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -513,13 +514,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-                       dir.filePath("server.key"), "-out", dir.filePath("server.pem"), "-days", "2", "-subj",
-                       "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"});
-        QVERIFY(openssl.waitForFinished(30000));
-        QCOMPARE(openssl.exitCode(), 0);
+        const QString written = writeUntrustedCertificate(dir.path());
+        QVERIFY2(written.isEmpty(), qPrintable(written));
         SocketIoFixture::Options options;
         options.certDir = dir.path();
         QVERIFY(startServer(options));

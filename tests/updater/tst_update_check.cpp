@@ -6,6 +6,7 @@
 #include "dev_server.h"
 #include "https_fixture.h"
 #include "release_fixture.h"
+#include "untrusted_certificate.h"
 
 #include "blake2b.h"
 #include "file_ops.h"
@@ -16,7 +17,6 @@
 #include "update_host.h"
 
 #include <QCoro/QCoroTask>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -555,13 +555,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-                       dir.filePath("server.key"), "-out", dir.filePath("server.pem"), "-days", "2", "-subj",
-                       "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"});
-        QVERIFY(openssl.waitForFinished(30000));
-        QCOMPARE(openssl.exitCode(), 0);
+        const QString written = writeUntrustedCertificate(dir.path());
+        QVERIFY2(written.isEmpty(), qPrintable(written));
         HttpsFixture fixture;
         const QString started = fixture.start(dir.filePath("server.pem"), dir.filePath("server.key"));
         QVERIFY2(started.isEmpty(), qPrintable(started));
