@@ -406,6 +406,46 @@ private Q_SLOTS:
         QVERIFY(!files::present(partial));
     }
 
+    // A kept-alive connection the server closes as the next request goes out: the
+    // request is sent again on a new connection, and the download goes on.
+    void closedKeptAliveConnectionIsTriedAgain()
+    {
+        HttpsFixture fixture;
+        const QString started = fixture.start();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        using Json = nlohmann::json;
+        // More files than connections: the last one goes over a connection used before.
+        QList<ReleaseFile> files;
+        QList<QByteArray> contents;
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray content = release_fixture::bytes(quint32(70 + i), 50000).toBase64();
+            const QString name = QStringLiteral("f%1.bin").arg(i);
+            const Json answer = {{"status", 200},
+                                 {"headers", {{"content-type", "application/octet-stream"}}},
+                                 {"body", content.toStdString()}};
+            fixture.script(QStringLiteral("/r/") + name,
+                           i == 4 ? Json::array({{{"destroy", true}}, answer}) : Json::array({answer}));
+            Blake2b hash;
+            hash.add(content);
+            files << ReleaseFile{name, name, hash.result().toBase64(), std::uint64_t(content.size())};
+            contents << content;
+        }
+        install(release1(), 100);
+        const AppFolder folder = m_host->applicationFolder();
+        UpdateOffer offer;
+        offer.folder = QUrl(fixture.url() + QStringLiteral("/r"));
+        offer.files = files;
+        const DownloadOutcome d = download(folder, offer);
+        QVERIFY2(d.succeeded, qPrintable(d.detail));
+        QFile last(folder.stagedPath(files[4].relative));
+        QVERIFY(last.open(QIODevice::ReadOnly));
+        QCOMPARE(last.readAll(), contents[4]);
+        int asked = 0;
+        for (const auto &request : fixture.received())
+            asked += request["path"] == "/r/f4.bin" ? 1 : 0;
+        QCOMPARE(asked, 2);
+    }
+
     // A transfer that goes silent fails and keeps what came for the next attempt; one
     // that is slow but never silent for long is not cut.
     void silenceFailsTheTransfer_data()
