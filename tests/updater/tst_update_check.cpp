@@ -63,9 +63,11 @@ struct DownloadOutcome
     QList<quint64> progress;
 };
 
-DownloadOutcome download(const AppFolder &folder, const UpdateOffer &offer)
+DownloadOutcome download(const AppFolder &folder, const QUrl &releaseFolder, const QList<ReleaseFile> &files,
+                         std::chrono::milliseconds stallTimeout = DownloadWorker::kStallTimeout)
 {
     UpdateDownload d;
+    d.setStallTimeout(stallTimeout);
     DownloadOutcome out;
     QObject::connect(&d, &UpdateDownload::progressed, [&](quint64 received, quint64) { out.progress << received; });
     QObject::connect(&d, &UpdateDownload::succeeded, [&] { out.succeeded = true; });
@@ -73,10 +75,35 @@ DownloadOutcome download(const AppFolder &folder, const UpdateOffer &offer)
         out.failure = f;
         out.detail = detail;
     });
-    d.start(folder, offer.folder, offer.files);
+    d.start(folder, releaseFolder, files);
     if (!QTest::qWaitFor([&] { return out.succeeded || out.failure; }, kWait))
         out.detail = QStringLiteral("the download neither ended nor failed in time");
     return out;
+}
+
+DownloadOutcome download(const AppFolder &folder, const UpdateOffer &offer)
+{
+    return download(folder, offer.folder, offer.files);
+}
+
+// A file of a release as "hashes.json" would list it.
+ReleaseFile listed(const QString &name, const QByteArray &content)
+{
+    Blake2b hash;
+    hash.add(content);
+    return ReleaseFile{name, name, hash.result().toBase64(), std::uint64_t(content.size())};
+}
+
+// What the fixture answers with `content`, by length.
+nlohmann::json answerWith(const QByteArray &content)
+{
+    return {{"status", 200}, {"headers", {{"content-type", "application/octet-stream"}}}, {"body", content.toStdString()}};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList relativesOf(const QList<ReleaseFile> &files)
@@ -420,26 +447,16 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i) {
             const QByteArray content = release_fixture::bytes(quint32(70 + i), 50000).toBase64();
             const QString name = QStringLiteral("f%1.bin").arg(i);
-            const Json answer = {{"status", 200},
-                                 {"headers", {{"content-type", "application/octet-stream"}}},
-                                 {"body", content.toStdString()}};
-            fixture.script(QStringLiteral("/r/") + name,
-                           i == 4 ? Json::array({{{"destroy", true}}, answer}) : Json::array({answer}));
-            Blake2b hash;
-            hash.add(content);
-            files << ReleaseFile{name, name, hash.result().toBase64(), std::uint64_t(content.size())};
+            fixture.script(QStringLiteral("/r/") + name, i == 4 ? Json::array({{{"destroy", true}}, answerWith(content)})
+                                                                : Json::array({answerWith(content)}));
+            files << listed(name, content);
             contents << content;
         }
         install(release1(), 100);
         const AppFolder folder = m_host->applicationFolder();
-        UpdateOffer offer;
-        offer.folder = QUrl(fixture.url() + QStringLiteral("/r"));
-        offer.files = files;
-        const DownloadOutcome d = download(folder, offer);
+        const DownloadOutcome d = download(folder, QUrl(fixture.url() + QStringLiteral("/r")), files);
         QVERIFY2(d.succeeded, qPrintable(d.detail));
-        QFile last(folder.stagedPath(files[4].relative));
-        QVERIFY(last.open(QIODevice::ReadOnly));
-        QCOMPARE(last.readAll(), contents[4]);
+        QCOMPARE(readFile(folder.stagedPath(files[4].relative)), contents[4]);
         int asked = 0;
         for (const auto &request : fixture.received())
             asked += request["path"] == "/r/f4.bin" ? 1 : 0;
@@ -479,28 +496,14 @@ private Q_SLOTS:
                                      {"headers", {{"content-type", "application/octet-stream"},
                                                   {"content-length", std::to_string(content.size())}}},
                                      {"chunks", chunks}}}));
-        Blake2b hash;
-        hash.add(content);
-        const ReleaseFile file{QStringLiteral("data.bin"), QStringLiteral("data.bin"), hash.result().toBase64(),
-                               std::uint64_t(content.size())};
+        const ReleaseFile file = listed(QStringLiteral("data.bin"), content);
         install(release1(), 100);
         const AppFolder folder = m_host->applicationFolder();
-
-        UpdateDownload d;
-        d.setStallTimeout(std::chrono::milliseconds(1000));
-        DownloadOutcome out;
-        QObject::connect(&d, &UpdateDownload::succeeded, [&] { out.succeeded = true; });
-        QObject::connect(&d, &UpdateDownload::failed, [&](DownloadWorker::Failure f, const QString &detail) {
-            out.failure = f;
-            out.detail = detail;
-        });
-        d.start(folder, QUrl(fixture.url() + QStringLiteral("/r")), {file});
-        QVERIFY(QTest::qWaitFor([&] { return out.succeeded || out.failure; }, kWait));
+        const DownloadOutcome out =
+            download(folder, QUrl(fixture.url() + QStringLiteral("/r")), {file}, std::chrono::milliseconds(1000));
         QVERIFY2(out.succeeded == succeeds, qPrintable(out.detail));
         if (succeeds) {
-            QFile staged(folder.stagedPath(file.relative));
-            QVERIFY(staged.open(QIODevice::ReadOnly));
-            QCOMPARE(staged.readAll(), content);
+            QCOMPARE(readFile(folder.stagedPath(file.relative)), content);
         } else {
             QCOMPARE(*out.failure, DownloadWorker::Failure::Network);
             QCOMPARE(QFileInfo(DownloadWorker::partialPath(folder, file)).size(), qint64(kPiece));
@@ -534,14 +537,9 @@ private Q_SLOTS:
         // does, beside the first.
         const QByteArray first = release_fixture::bytes(61, 300000).toBase64();
         const QByteArray second = release_fixture::bytes(62, 200000).toBase64();
-        const auto byLength = [](const QByteArray &content) {
-            return Json{{"status", 200},
-                        {"headers", {{"content-type", "application/octet-stream"}}},
-                        {"body", content.toStdString()}};
-        };
         Json replies = Json::array();
         if (shape == QLatin1String("length")) {
-            replies.push_back(byLength(first));
+            replies.push_back(answerWith(first));
         } else if (shape == QLatin1String("chunked")) {
             Json chunks = Json::array();
             for (qsizetype at = 0; at < first.size(); at += 70000)
@@ -549,7 +547,7 @@ private Q_SLOTS:
             replies.push_back({{"status", 200}, {"headers", {{"content-type", "application/octet-stream"}}}, {"chunks", chunks}});
         } else if (shape == QLatin1String("redirect")) {
             replies.push_back({{"status", 302}, {"headers", {{"location", "/r/moved/data.bin"}}}});
-            fixture.script(QStringLiteral("/r/moved/data.bin"), Json::array({byLength(first)}));
+            fixture.script(QStringLiteral("/r/moved/data.bin"), Json::array({answerWith(first)}));
         } else if (shape == QLatin1String("redirect to http")) {
             replies.push_back({{"status", 302}, {"headers", {{"location", "http://127.0.0.1:9/data.bin"}}}});
         } else if (shape == QLatin1String("redirect loop")) {
@@ -561,28 +559,16 @@ private Q_SLOTS:
             replies.push_back({{"destroy", true}});
         }
         fixture.script(QStringLiteral("/r/data.bin"), replies);
-        fixture.script(QStringLiteral("/r/second.bin"), Json::array({byLength(second)}));
+        fixture.script(QStringLiteral("/r/second.bin"), Json::array({answerWith(second)}));
 
-        const auto releaseFile = [](const QString &name, const QByteArray &content) {
-            Blake2b hash;
-            hash.add(content);
-            return ReleaseFile{name, name, hash.result().toBase64(), std::uint64_t(content.size())};
-        };
-        const QList<ReleaseFile> files{releaseFile(QStringLiteral("data.bin"), first),
-                                       releaseFile(QStringLiteral("second.bin"), second)};
+        const QList<ReleaseFile> files{listed(QStringLiteral("data.bin"), first), listed(QStringLiteral("second.bin"), second)};
         install(release1(), 100);
         const AppFolder folder = m_host->applicationFolder();
-        UpdateOffer offer;
-        offer.folder = QUrl(fixture.url() + QStringLiteral("/r"));
-        offer.files = files;
-        const DownloadOutcome d = download(folder, offer);
+        const DownloadOutcome d = download(folder, QUrl(fixture.url() + QStringLiteral("/r")), files);
         QVERIFY2(d.succeeded == succeeds, qPrintable(d.detail));
         if (succeeds) {
-            for (const auto &[file, content] : {std::pair{files[0], first}, std::pair{files[1], second}}) {
-                QFile staged(folder.stagedPath(file.relative));
-                QVERIFY(staged.open(QIODevice::ReadOnly));
-                QCOMPARE(staged.readAll(), content);
-            }
+            QCOMPARE(readFile(folder.stagedPath(files[0].relative)), first);
+            QCOMPARE(readFile(folder.stagedPath(files[1].relative)), second);
         } else {
             QCOMPARE(*d.failure, DownloadWorker::Failure::Network);
             QVERIFY(!files::present(folder.stagedPath(files[0].relative)));
@@ -603,16 +589,13 @@ private Q_SLOTS:
 
         install(release1(), 100);
         const AppFolder folder = m_host->applicationFolder();
-        UpdateOffer offer;
-        offer.folder = QUrl(fixture.url() + QStringLiteral("/r"));
-        offer.files = {ReleaseFile{QStringLiteral("data.bin"), QStringLiteral("data.bin"), "A", 11}};
-        const DownloadOutcome d = download(folder, offer);
+        const ReleaseFile file = listed(QStringLiteral("data.bin"), "a file's content");
+        const DownloadOutcome d = download(folder, QUrl(fixture.url() + QStringLiteral("/r")), {file});
         QVERIFY(!d.succeeded);
         QVERIFY(d.failure);
         QCOMPARE(*d.failure, DownloadWorker::Failure::Network);
         QVERIFY2(d.detail.contains(QLatin1String("certificate"), Qt::CaseInsensitive), qPrintable(d.detail));
-        QVERIFY(!files::present(DownloadWorker::partialPath(folder, offer.files[0]))
-                || QFileInfo(DownloadWorker::partialPath(folder, offer.files[0])).size() == 0);
+        QCOMPARE(readFile(DownloadWorker::partialPath(folder, file)), QByteArray());
     }
 
     // A served file that is not what "hashes.json" says is never kept or installed.
