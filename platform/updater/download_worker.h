@@ -29,7 +29,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace norvik::updater {
 
 class DownloadWorker : public QObject

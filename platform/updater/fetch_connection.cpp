@@ -10,7 +10,7 @@ namespace norvik::updater {
 
 namespace {
 
-constexpr qint64 kBuffer = 256 * 1024;
+// The most the socket takes in from the system at a time, and so the most one piece holds.
 constexpr qint64 kSocketBuffer = 256 * 1024;
 // The socket reports every few kilobytes it decrypts; the body is handed over in pieces
 // of at least this much (or what is left of it) so the cost per piece stays small...
@@ -115,8 +115,7 @@ void FetchConnection::send(bool fresh)
     dropSocket();
     m_reused = false;
     auto *socket = new QSslSocket(this);
-    // The socket takes in what the system holds in bounded bites: read all at once after
-    // a slow write, it is copied about in blocks of megabytes.
+    // Bounded bites: read all at once after a slow write, TLS copies megabytes about.
     socket->setReadBufferSize(kSocketBuffer);
     m_socket = socket;
     m_host = host;
@@ -262,7 +261,7 @@ bool FetchConnection::headComplete()
     }
 
     m_state = State::Body;
-    const Head head{int(status), header("content-range"), m_kind == BodyKind::Length ? m_left : -1};
+    const Head head{int(status), header("content-range")};
     const quint64 generation = m_generation;
     if (!m_handler.head(head)) {
         if (generation == m_generation)
@@ -374,9 +373,9 @@ bool FetchConnection::deliver(qint64 most)
             m_holdTimer->start();
         return false;
     }
-    if (m_buffer.size() < kBuffer)
-        m_buffer.resize(kBuffer);
-    const qint64 n = m_socket->read(m_buffer.data(), std::min({available, most, kBuffer}));
+    if (m_buffer.size() < kSocketBuffer)
+        m_buffer.resize(kSocketBuffer);
+    const qint64 n = m_socket->read(m_buffer.data(), std::min({available, most, kSocketBuffer}));
     if (n <= 0)
         return false;
     m_left -= n;

@@ -31,7 +31,6 @@ public:
     {
         int status = 0;
         QByteArray contentRange; // empty when absent
-        qint64 contentLength = -1; // -1 when the length is not given
     };
 
     // What a fetch reports, in this order: head, body pieces, end. A head or body

@@ -46,14 +46,10 @@ Item {
             y += p.y
         return y
     }
-    // The part of this item on screen, in its own coordinates: top and bottom in one value,
-    // so that the view never sees the new top with the old bottom in between.
-    readonly property point gorunurAralik: kaydirma
-        ? Qt.point(Math.max(0, Math.min(height, kaydirma.contentY - ustKenar)),
-                   Math.max(0, Math.min(height, kaydirma.contentY + kaydirma.height - ustKenar)))
-        : Qt.point(0, Math.min(height, 2000))
-    readonly property real gorunurUst: gorunurAralik.x
-    readonly property real gorunurAlt: gorunurAralik.y
+    // The part of this item on screen, in its own coordinates.
+    readonly property real gorunurUst: kaydirma ? Math.max(0, Math.min(height, kaydirma.contentY - ustKenar)) : 0
+    readonly property real gorunurAlt: kaydirma ? Math.max(0, Math.min(height, kaydirma.contentY + kaydirma.height - ustKenar))
+                                                : Math.min(height, 2000)
 
     // The view follows the part on screen. A long jump (a scroll bar dragged, End pressed)
     // starts the view afresh at the first row on screen: a view filling from the last row
