@@ -1,6 +1,8 @@
 // The accessibility tree of the window, page by page, as assistive technology reads it:
 // every control has a name, a label made of a NorvikButton without an action is text
-// and not a button, and each page offers the controls a person would look for.
+// and not a button, and each page offers the controls a person would look for. And the
+// keyboard's way through each page: Tab from the window's start reaches every control
+// once, in reading order, each showing its focus.
 #include "norvik_core_service.h"
 #include "route_shell.h"
 #include "router.h"
@@ -64,6 +66,26 @@ QString describe(const Node &n)
 
 using Expected = QList<QPair<int, QString>>;
 
+QString describe(const Expected &stops)
+{
+    QStringList lines;
+    for (const auto &[role, name] : stops)
+        lines.append(QStringLiteral("{%1, \"%2\"}").arg(role).arg(name));
+    return lines.join(QStringLiteral(", "));
+}
+
+// The focus ring a control shows: its own, or one drawn beside it (a card's press area).
+bool showsFocus(QQuickItem *item)
+{
+    if (item->inherits("QQuickTextInput")) // a text box shows it in its outline
+        return true;
+    const auto visibleRing = [](QQuickItem *in) {
+        const auto rings = in->findChildren<QQuickItem *>(QStringLiteral("focusRing"));
+        return std::any_of(rings.begin(), rings.end(), [](QQuickItem *r) { return r->isVisible(); });
+    };
+    return visibleRing(item) || (item->parentItem() && visibleRing(item->parentItem()));
+}
+
 } // namespace
 
 class TstAccessibility : public QObject
@@ -71,6 +93,27 @@ class TstAccessibility : public QObject
     Q_OBJECT
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
+
+    // The controls Tab stops at from the window's start until it comes round, as
+    // (role, name); `items` gets the items themselves.
+    Expected tabCycle(QList<QQuickItem *> *items = nullptr)
+    {
+        m_window->contentItem()->forceActiveFocus();
+        Expected stops;
+        QList<QQuickItem *> seen;
+        for (int i = 0; i < 120; ++i) {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            if (!focused || focused == m_window->contentItem() || seen.contains(focused))
+                break;
+            seen.append(focused);
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(focused);
+            stops.append({iface ? int(iface->role()) : -1, iface ? iface->text(QAccessible::Name) : QString()});
+        }
+        if (items)
+            *items = seen;
+        return stops;
+    }
 
     QList<Node> nodes() const
     {
@@ -206,6 +249,46 @@ private Q_SLOTS:
                 return n.role == QAccessible::StaticText && n.name == label;
             });
             QVERIFY2(asText, qPrintable(QStringLiteral("'%1' is not read as text").arg(label)));
+        }
+    }
+
+    void tabOrder_data()
+    {
+        using A = QAccessible;
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<Expected>("expected"); // the Tab stops, from the window's start
+
+        const Expected titleBar{{A::MenuItem, "Kişi"}, {A::MenuItem, "Üye"}, {A::MenuItem, "Üye Stoklar"},
+                                {A::Button, "Küçült"}, {A::Button, "Büyüt"}, {A::Button, "Kapat"}};
+        QTest::newRow("log-in") << "/keral/kisi/ana-sayfa" << titleBar;
+    }
+    void tabOrder()
+    {
+        QFETCH(QString, address);
+        QFETCH(Expected, expected);
+        Router::instance()->go(address);
+        // The buttons learn their actions a turn after they are made, and pictures and
+        // lists come in: wait until the way through the page is the expected one.
+        QTRY_VERIFY2_WITH_TIMEOUT(tabCycle() == expected, qPrintable(describe(tabCycle())), 10000);
+
+        QList<QQuickItem *> items;
+        tabCycle(&items);
+        for (QQuickItem *item : std::as_const(items)) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+            QVERIFY(iface);
+            const QString name = iface->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), item->metaObject()->className());
+            QVERIFY2(isControl(iface->role()), qPrintable(name));
+            QVERIFY2(iface->state().focusable, qPrintable(name));
+            item->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY2(iface->state().focused, qPrintable(name));
+            QVERIFY2(showsFocus(item), qPrintable(QStringLiteral("no focus ring on ") + name));
+        }
+        // Shift+Tab goes the same way backwards: from the first stop to the last.
+        if (!items.isEmpty()) {
+            items.first()->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(m_window->activeFocusItem(), items.last());
         }
     }
 };

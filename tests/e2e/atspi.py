@@ -8,6 +8,8 @@ reader does: controls are found by their role and accessible name, not by positi
                                      when there is none
   atspi.py count <name> [role]       how many elements have that name (and role)
   atspi.py names [role]              the names of every element (of that role), one a line
+  atspi.py focused                   the element that has the keyboard focus, as
+                                     "role<TAB>name"; status 1 when none has it
 
 A name ending in "*" matches every name that starts with the rest.
 """
@@ -74,6 +76,15 @@ def main(argv):
             except GLib.GError:  # gone while it was read
                 continue
         return 0
+    if command == "focused":
+        for acc in elements():
+            try:
+                if acc.getState().contains(pyatspi.STATE_FOCUSED):
+                    print(f"{acc.getRoleName()}\t{acc.name}")
+                    return 0
+            except GLib.GError:  # gone while it was read
+                continue
+        return 1
     if command == "names":
         role = rest[0] if rest else ""
         for acc in elements():
