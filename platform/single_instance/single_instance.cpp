@@ -1,5 +1,7 @@
 #include "single_instance.h"
 
+#include "x11_activation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -27,10 +30,23 @@ namespace norvik {
 
 namespace {
 
-constexpr char kRequest[] = "raise\n";
+// The request is one line: "raise", the start's activation token and its startup id
+// ("-" for none), separated by spaces. The answer is "ok".
+constexpr char kRequest[] = "raise";
 constexpr char kAnswer[] = "ok\n";
-// A request is one short line; a peer that sends nothing for this long is dropped.
+constexpr qsizetype kMaxToken = 256;
+constexpr qsizetype kMaxRequest = 16 + 2 * kMaxToken;
+// A peer that sends no whole request for this long is dropped.
 constexpr int kRequestTimeoutMs = 5000;
+
+// What the desktop handed this start to pass on: printable, without spaces, not too long.
+QByteArray token(const char *variable)
+{
+    const QByteArray value = qgetenv(variable);
+    const bool fit = !value.isEmpty() && value.size() <= kMaxToken
+        && std::all_of(value.begin(), value.end(), [](char ch) { return ch > ' ' && ch < 127; });
+    return fit ? value : QByteArrayLiteral("-");
+}
 
 // A folder for the lock and the socket: a real folder (not a link) of this user's that
 // nobody else may enter.
@@ -176,7 +192,9 @@ SingleInstance::Ask SingleInstance::askFirst(std::chrono::steady_clock::time_poi
         qCWarning(lcInstance) << "the single-copy socket belongs to another user; not asking it";
         return done(Ask::Refused);
     }
-    if (::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) != ssize_t(sizeof kRequest - 1))
+    const QByteArray request = QByteArray(kRequest) + ' ' + token("XDG_ACTIVATION_TOKEN") + ' '
+        + token("DESKTOP_STARTUP_ID") + '\n';
+    if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != ssize_t(request.size()))
         return done(Ask::NotListening);
 
     char reply[sizeof kAnswer] = {};
@@ -229,11 +247,12 @@ void SingleInstance::answer(QLocalSocket *socket)
     QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
         if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > qint64(sizeof kRequest))
+            if (socket->bytesAvailable() > kMaxRequest)
                 socket->abort();
             return;
         }
-        if (socket->readLine(sizeof kRequest) != kRequest) {
+        const QList<QByteArray> parts = socket->readLine(kMaxRequest + 1).trimmed().split(' ');
+        if (parts.size() != 3 || parts[0] != kRequest || parts[1].size() > kMaxToken || parts[2].size() > kMaxToken) {
             socket->abort();
             return;
         }
@@ -241,13 +260,15 @@ void SingleInstance::answer(QLocalSocket *socket)
         socket->flush();
         socket->disconnectFromServer();
         qCInfo(lcInstance) << "another start asked for this copy: bringing its window to the front";
-        bringWindowsToFront();
+        const auto given = [](const QByteArray &part) { return part == "-" ? QByteArray() : part; };
+        bringWindowsToFront(given(parts[1]), given(parts[2]));
         Q_EMIT raiseRequested();
     });
 }
 
-void SingleInstance::bringWindowsToFront()
+void SingleInstance::bringWindowsToFront(const QByteArray &activationToken, const QByteArray &startupId)
 {
+    bool first = true;
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         // A window that is not shown yet comes up by itself once the start-up shows it.
         if (!window->isVisible())
@@ -256,7 +277,12 @@ void SingleInstance::bringWindowsToFront()
             window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
         window->show();
         window->raise();
+        // Qt's Wayland client activates with the token in this variable, once.
+        if (first && !activationToken.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", activationToken);
         window->requestActivate();
+        x11::activate(window, first ? startupId : QByteArray());
+        first = false;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -57,8 +58,10 @@ public:
 
     // The user's runtime folder if it is safe for the lock and the socket, else empty.
     [[nodiscard]] static QString runtimeFolder();
-    // Restores minimised windows, raises and activates every shown top-level window.
-    static void bringWindowsToFront();
+    // Restores minimised windows, raises and activates every shown top-level window, with
+    // the activation token of the start that asked (Wayland's XDG_ACTIVATION_TOKEN, X11's
+    // DESKTOP_STARTUP_ID), which lets the desktop hand the focus over.
+    static void bringWindowsToFront(const QByteArray &activationToken = {}, const QByteArray &startupId = {});
 
 Q_SIGNALS:
     void raiseRequested();

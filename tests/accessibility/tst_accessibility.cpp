@@ -94,21 +94,23 @@ class TstAccessibility : public QObject
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
 
-    // The controls Tab stops at from the window's start until it comes round, as
+    // The controls Tab stops at, from the window's first one until it comes round, as
     // (role, name); `items` gets the items themselves.
     Expected tabCycle(QList<QQuickItem *> *items = nullptr)
     {
-        m_window->contentItem()->forceActiveFocus();
         Expected stops;
         QList<QQuickItem *> seen;
-        for (int i = 0; i < 120; ++i) {
-            QTest::keyClick(m_window, Qt::Key_Tab);
+        QQuickItem *first = m_window->contentItem()->nextItemInFocusChain(true);
+        if (first)
+            first->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; first && i < 120; ++i) {
             QQuickItem *focused = m_window->activeFocusItem();
-            if (!focused || focused == m_window->contentItem() || seen.contains(focused))
+            if (!focused || seen.contains(focused))
                 break;
             seen.append(focused);
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(focused);
             stops.append({iface ? int(iface->role()) : -1, iface ? iface->text(QAccessible::Name) : QString()});
+            QTest::keyClick(m_window, Qt::Key_Tab);
         }
         if (items)
             *items = seen;
@@ -256,11 +258,60 @@ private Q_SLOTS:
     {
         using A = QAccessible;
         QTest::addColumn<QString>("address");
-        QTest::addColumn<Expected>("expected"); // the Tab stops, from the window's start
+        QTest::addColumn<Expected>("expected"); // the Tab stops, from the window's first one
 
         const Expected titleBar{{A::MenuItem, "Kişi"}, {A::MenuItem, "Üye"}, {A::MenuItem, "Üye Stoklar"},
                                 {A::Button, "Küçült"}, {A::Button, "Büyüt"}, {A::Button, "Kapat"}};
-        QTest::newRow("log-in") << "/keral/kisi/ana-sayfa" << titleBar;
+        // The member side menu of a visitor who is not logged in ("Admin Paneli" hidden).
+        const Expected sideMenu{{A::Button, "Yönetim"}, {A::Button, "Çıkış"}, {A::Button, "Arkadaşlar"},
+                                {A::Button, "Mesajlar"}, {A::Button, "Bildirimler"}, {A::MenuItem, "Ana pencere"},
+                                {A::MenuItem, "Stoklar"}, {A::MenuItem, "Pdks"}, {A::MenuItem, "Projeler"},
+                                {A::Button, "İletişim"}, {A::Button, "Ayarlar"}};
+        const Expected adminMenu{{A::Button, "Ana sayfa"}, {A::Button, "Giriş sayfasına dön"},
+                                 {A::MenuItem, "Ana pencere"}, {A::MenuItem, "Kullanıcılar"}, {A::Button, "İletişim"},
+                                 {A::Button, "Ayarlar"}};
+        const Expected dashboard{{A::Button, "Ayrıntılar"}, {A::Button, "Ayrıntılar"}};
+        const Expected stocksStrip{{A::Button, "🏠 Ana Sayfa"}, {A::Button, "🧬 Stok Listesi"}};
+        const Expected adminHome{{A::Button, "Kullanıcılar"}, {A::Button, "Sunucu Durumu"}};
+        // With no server the list stays empty: its card offers "➕ Hemen Ekle".
+        const Expected users{{A::Button, "Listeyi yenile"}, {A::Button, "Kullanıcı ekle"}, {A::Button, "➕ Hemen Ekle"}};
+
+        QTest::newRow("log-in") << "/keral/kisi/ana-sayfa"
+                                << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
+                                                       {A::Button, "🚪 Giriş Yap"}};
+        QTest::newRow("member home") << "/keral/uye/ana-sayfa" << titleBar + sideMenu + dashboard;
+        QTest::newRow("friends") << "/keral/uye/kullanici/arkadaslar" << titleBar + sideMenu + dashboard;
+        QTest::newRow("messages") << "/keral/uye/kullanici/mesajlar" << titleBar + sideMenu + dashboard;
+        QTest::newRow("notifications") << "/keral/uye/kullanici/bildirimler" << titleBar + sideMenu + dashboard;
+        QTest::newRow("stocks home") << "/keral/uye/stoklar/ana-sayfa" << titleBar + sideMenu + stocksStrip + dashboard;
+        QTest::newRow("stock list") << "/keral/uye/stoklar/liste" << titleBar + sideMenu + stocksStrip;
+        QTest::newRow("personnel") << "/keral/uye/pdks" << titleBar + sideMenu + dashboard;
+        QTest::newRow("projects") << "/keral/uye/projeler" << titleBar + sideMenu + dashboard;
+        QTest::newRow("settings") << "/keral/uye/ayarlar/ana-sayfa"
+                                  << titleBar + sideMenu + Expected{{A::Button, "Güncelleme"}};
+        QTest::newRow("update") << "/keral/uye/ayarlar/guncelleme"
+                                << titleBar + sideMenu + Expected{{A::Button, "💡 Güncellemeleri Kontrol Et"}};
+        QTest::newRow("contact") << "/keral/uye/iletisim" << titleBar + sideMenu + dashboard;
+        QTest::newRow("member's administrator home") << "/keral/uye/admin/ana-sayfa" << titleBar + sideMenu + adminHome;
+        QTest::newRow("member's users page") << "/keral/uye/admin/kullanicilar" << titleBar + sideMenu + users;
+        QTest::newRow("server status") << "/keral/uye/admin/sunucu-durumu" << titleBar + sideMenu;
+        QTest::newRow("administrator home") << "/keral/admin/ana-sayfa" << titleBar + adminMenu + adminHome;
+        QTest::newRow("users") << "/keral/admin/kullanicilar" << titleBar + adminMenu + users;
+        QTest::newRow("kit samples") << "/norvik_ui_ornekler"
+                                     << titleBar + Expected{{A::Button, "ZunoButton.1"}, {A::Button, "ZunoButton.1"}};
+        QTest::newRow("kit log-in")
+            << "/norvik-login"
+            << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
+                                   {A::Button, "🔓 Giriş Yap"}, {A::Button, "Aramıza Katılmaya Ne Dersin?"},
+                                   {A::Button, "Kiosk Paneli Olarak Ayarla"}};
+        QTest::newRow("kit sign-up")
+            << "/norvik-signup"
+            << titleBar + Expected{{A::Button, "📸 Resim Seç"}, {A::EditableText, "İsmi"},
+                                   {A::EditableText, "Soy İsmi"}, {A::EditableText, "Kullanıcı Adı"},
+                                   {A::EditableText, "E-Posta"}, {A::EditableText, "Parola"},
+                                   {A::EditableText, "Parola Tekrar"}, {A::CheckBox, "Lütfen Anlaşmayı Onaylayın"},
+                                   {A::Button, "📨 Gönder"}, {A::Button, "👈 Giriş Yap"}};
+        QTest::newRow("unknown") << "/nowhere" << titleBar;
     }
     void tabOrder()
     {
@@ -269,7 +320,7 @@ private Q_SLOTS:
         Router::instance()->go(address);
         // The buttons learn their actions a turn after they are made, and pictures and
         // lists come in: wait until the way through the page is the expected one.
-        QTRY_VERIFY2_WITH_TIMEOUT(tabCycle() == expected, qPrintable(describe(tabCycle())), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(tabCycle() == expected, qPrintable(describe(tabCycle())), 3000);
 
         QList<QQuickItem *> items;
         tabCycle(&items);

@@ -77,14 +77,18 @@ def main(argv):
                 continue
         return 0
     if command == "focused":
+        # A dialog that holds the focus reads as focused too: the control is the innermost.
+        found = None
         for acc in elements():
             try:
                 if acc.getState().contains(pyatspi.STATE_FOCUSED):
-                    print(f"{acc.getRoleName()}\t{acc.name}")
-                    return 0
+                    found = f"{acc.getRoleName()}\t{acc.name}"
             except GLib.GError:  # gone while it was read
                 continue
-        return 1
+        if found is None:
+            return 1
+        print(found)
+        return 0
     if command == "names":
         role = rest[0] if rest else ""
         for acc in elements():

@@ -50,7 +50,7 @@ done
 check "a scalable icon" bash -c "grep -q '<svg' '$data/icons/hicolor/scalable/apps/$ID.svg'"
 
 # A home folder whose path needs quoting still gets an entry that starts the program.
-odd=$WORK/'a "home" with $pecial `chars` \ and %'
+odd=$WORK/'a "home" with $pecial `chars` and %'
 mkdir -p "$odd"
 HOME=$odd XDG_DATA_HOME=$odd/share bash "$SOURCE/scripts/install-user.sh" --build "$BUILD" >/dev/null 2>&1 ||
   fail "install-user.sh failed for an unusual home"

@@ -38,6 +38,11 @@ QColor NorvikFocus::ringColor() const
     return NorvikThemes::instance()->current().base.value(QStringLiteral("primaryColor")).value<QColor>();
 }
 
+QColor NorvikFocus::haloColor() const
+{
+    return NorvikThemes::instance()->current().base.value(QStringLiteral("cardColor")).value<QColor>();
+}
+
 void NorvikFocus::setKeyboard(bool on)
 {
     if (on == m_keyboard)

@@ -16,6 +16,8 @@ namespace norvik {
 //                shows :focus-visible, so focus moved for a mouse user draws nothing.
 //   ringColor    the ring's colour: the theme's primary colour (as a focused text box's
 //                outline).
+//   haloColor    a thin line inside the ring in the theme's card colour, so the ring shows
+//                on any background, a blue button or a grey side menu alike.
 //   ringWidth, ringOffset   the outline's width and its distance outside the control.
 //   firstControl(item)      `item` itself if Tab stops at it, else the first control
 //                inside it that Tab reaches, or null.
@@ -30,6 +32,7 @@ class NorvikFocus : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool keyboard READ keyboard NOTIFY keyboardChanged FINAL)
     Q_PROPERTY(QColor ringColor READ ringColor NOTIFY ringColorChanged FINAL)
+    Q_PROPERTY(QColor haloColor READ haloColor NOTIFY ringColorChanged FINAL)
     Q_PROPERTY(qreal ringWidth READ ringWidth CONSTANT FINAL)
     Q_PROPERTY(qreal ringOffset READ ringOffset CONSTANT FINAL)
 public:
@@ -38,6 +41,7 @@ public:
 
     [[nodiscard]] bool keyboard() const { return m_keyboard; }
     [[nodiscard]] QColor ringColor() const;
+    [[nodiscard]] QColor haloColor() const;
     [[nodiscard]] static qreal ringWidth() { return 2; }
     [[nodiscard]] static qreal ringOffset() { return 4; }
 

@@ -322,6 +322,7 @@ void NorvikPressable::updateFocusRing()
         m_focusRing = new NorvikBox(this);
         m_focusRing->setObjectName(QStringLiteral("focusRing"));
         m_focusRing->setZ(1);
+        new NorvikBox(m_focusRing); // the halo
         connect(NorvikFocus::instance(), &NorvikFocus::keyboardChanged, this, &NorvikPressable::updateFocusRing);
         connect(NorvikFocus::instance(), &NorvikFocus::ringColorChanged, this, &NorvikPressable::updateFocusRing);
     }
@@ -335,8 +336,16 @@ void NorvikPressable::updateFocusRing()
     for (double *r : {&radii.topLeft, &radii.topRight, &radii.bottomLeft, &radii.bottomRight})
         *r = *r > 0 ? *r + offset : 0;
     m_focusRing->setRadii(theme::radiiMap(radii));
-    m_focusRing->setBorder(theme::toVariant(std::optional(
-        theme::Border::all({NorvikFocus::instance()->ringColor(), NorvikFocus::ringWidth()}))));
+    const qreal width = NorvikFocus::ringWidth();
+    m_focusRing->setBorder(theme::toVariant(std::optional(theme::Border::all({NorvikFocus::instance()->ringColor(), width}))));
+    // A thin line just inside the ring, so that it shows on a background of its own colour.
+    auto *halo = static_cast<NorvikBox *>(m_focusRing->childItems().constFirst());
+    halo->setPosition(QPointF(width, width));
+    halo->setSize(m_focusRing->size().shrunkBy(QMarginsF(width, width, width, width)));
+    for (double *r : {&radii.topLeft, &radii.topRight, &radii.bottomLeft, &radii.bottomRight})
+        *r = std::max(0.0, *r - width);
+    halo->setRadii(theme::radiiMap(radii));
+    halo->setBorder(theme::toVariant(std::optional(theme::Border::all({NorvikFocus::instance()->haloColor(), 1.0}))));
 }
 
 void NorvikPressable::hoverEnterEvent(QHoverEvent *event)

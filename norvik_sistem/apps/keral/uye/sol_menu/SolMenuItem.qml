@@ -102,5 +102,6 @@ Item {
         onTapped: root.tap()
     }
 
-    NorvikFocusRing { radiusOfTarget: background.radius }
+    // Inside the entry: the one below covers what would lie outside it.
+    NorvikFocusRing { radiusOfTarget: background.radius; offset: -2 }
 }
