@@ -74,6 +74,19 @@ QString describe(const Expected &stops)
     return lines.join(QStringLiteral(", "));
 }
 
+// The item of that object name below `item`, through the item tree.
+QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // The focus ring a control shows: its own, or one drawn beside it (a card's press area).
 bool showsFocus(QQuickItem *item)
 {
@@ -341,6 +354,45 @@ private Q_SLOTS:
             QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
             QCOMPARE(m_window->activeFocusItem(), items.last());
         }
+    }
+
+    // The side menu's entries from the keyboard: Up and Down move between them (and stop
+    // at the ends), Enter opens one, and the new page's first control takes the focus
+    // (the section's strip above it stays a Shift+Tab away).
+    void sideMenuKeys()
+    {
+        Router::instance()->go(QStringLiteral("/keral/uye/ana-sayfa"));
+        QQuickItem *home = nullptr;
+        const auto focusedName = [this] {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+            return iface ? iface->text(QAccessible::Name) : QString();
+        };
+        // The page has taken the focus on its first control.
+        QTRY_COMPARE(focusedName(), QStringLiteral("Ayrıntılar"));
+        QVERIFY((home = itemNamed(m_window->contentItem(), QStringLiteral("SolMenuItem:Ana pencere"))));
+        home->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Up); // "Admin Paneli" is hidden for a visitor
+        QCOMPARE(focusedName(), QStringLiteral("Ana pencere"));
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("Stoklar"));
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("Projeler"));
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("Projeler"));
+        QTest::keyClick(m_window, Qt::Key_Up);
+        QTest::keyClick(m_window, Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("Stoklar"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(Router::instance()->currentPath(), QStringLiteral("/keral/uye/stoklar/ana-sayfa"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("Ayrıntılar"));
+        QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), QStringLiteral("🧬 Stok Listesi"));
+        // A page without controls leaves the focus on the strip's button that opened it.
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(Router::instance()->currentPath(), QStringLiteral("/keral/uye/stoklar/liste"));
+        QTest::qWait(50);
+        QCOMPARE(focusedName(), QStringLiteral("🧬 Stok Listesi"));
     }
 };
 
