@@ -54,3 +54,14 @@ png projeler.svg    "$app/keral/projeler.png"    512 512
 png stok-liste.svg  "$app/keral/stok-liste.png"  512 512
 png stoklar.svg     "$app/keral/stoklar.png"     512 512
 png sunucu.svg      "$app/keral/sunucu.png"      512 512
+
+# the application's icon for desktops: the hicolor sizes of the desktop entry, and the
+# mark itself as the scalable one
+icons="$root/packaging/icons/hicolor"
+for size in 16 22 24 32 48 64 128 256; do
+    mkdir -p "$icons/${size}x$size/apps"
+    png logo.svg "$icons/${size}x$size/apps/com.norvik.keral.png" "$size" "$size"
+done
+mkdir -p "$icons/scalable/apps"
+cp "$here/logo.svg" "$icons/scalable/apps/com.norvik.keral.svg"
+echo "copied $icons/scalable/apps/com.norvik.keral.svg"

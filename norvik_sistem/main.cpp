@@ -1,4 +1,5 @@
 // Norvik Keral: describes the application and hands it to the kit's core service.
+#include "single_instance.h"
 #include "start_detached.h"
 #include "update_host.h"
 #include "uygulama.h"
@@ -24,6 +25,12 @@ QCoro::Task<> calistir()
 
 int main(int, char **argv)
 {
+    // One copy per user session: a later start brings the running window to the front
+    // and ends here.
+    norvik::SingleInstance single(QStringLiteral("norvik-keral"));
+    if (const auto outcome = single.claim(); outcome != norvik::SingleInstance::Outcome::Run)
+        return outcome == norvik::SingleInstance::Outcome::Raised ? 0 : 1;
+
     // An install that a kill or a power cut interrupted is finished or undone before
     // anything reads the application's folder; then the program runs what is installed.
     norvik::updater::UpdateHost updateHost(norvik::sistem::uygulamaSurumu(),
@@ -37,6 +44,8 @@ int main(int, char **argv)
     QGuiApplication app(argc, args);
     QGuiApplication::setApplicationName(QStringLiteral("Norvik Keral"));
     QGuiApplication::setOrganizationName(QStringLiteral("Norvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.norvik.keral"));
+    single.listen();
 
     QTimer::singleShot(0, &app, [] { norvik::startDetached(calistir()); });
     // "Başlat" of the update page ends the event loop: the download is installed and the

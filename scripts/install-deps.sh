@@ -12,6 +12,10 @@ for p in "${wanted[@]}"; do
 done
 # npm ships with the nodejs package of some sources and separately in Debian's own.
 if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
+# Node's headers, for the npm packages compiled here (the project's .npmrc files point
+# node-gyp at /usr): Debian's own nodejs has them in libnode-dev, other builds of nodejs
+# carry them themselves.
+if [ ! -f /usr/include/node/node_api.h ]; then missing+=(libnode-dev); fi
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: everything is installed"
   exit 0

@@ -10,7 +10,5 @@ certs="$repo/.dev-certs"
 if [[ ! -s "$certs/server.pem" || ! -s "$certs/server.key" || ! -s "$certs/ca.pem" ]]; then
   "$repo/scripts/make-dev-certs.sh" "$certs"
 fi
-if [[ ! -d "$repo/dev_server/node_modules" ]]; then
-  npm ci --prefix "$repo/dev_server" --no-audit --no-fund
-fi
+bash "$repo/scripts/npm-install.sh" --if-needed "$repo/dev_server"
 exec node "$repo/dev_server/src/main.js" "$@"

@@ -18,12 +18,9 @@ esac
 
 bash scripts/install-deps.sh
 bash scripts/make-dev-certs.sh
-for dir in dev_server tests/support/*/; do
-  dir=${dir%/}
-  if [ -f "$dir/package-lock.json" ]; then
-    npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
-  fi
-done
+# The npm packages as a new user installs them: with a throw-away home folder, so that
+# only the project's own npm settings apply.
+bash scripts/npm-install.sh
 
 status=0
 

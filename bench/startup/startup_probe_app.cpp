@@ -1,5 +1,6 @@
 // The application's own start-up, reporting its first frame on standard output.
 #include "norvik_core_service.h"
+#include "single_instance.h"
 #include "uygulama.h"
 
 #include <QGuiApplication>
@@ -29,9 +30,14 @@ QCoro::Task<> probe()
 
 int main(int argc, char **argv)
 {
+    // The program's single-copy check, so that its cost counts.
+    norvik::SingleInstance single(QStringLiteral("norvik-keral-probe"));
+    if (single.claim() != norvik::SingleInstance::Outcome::Run)
+        return 1;
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Norvik Keral"));
     QGuiApplication::setOrganizationName(QStringLiteral("Norvik"));
+    single.listen();
     QTimer::singleShot(0, &app, [] { probe(); });
     return app.exec();
 }

@@ -12,7 +12,9 @@ import Norvik.Router
 //
 // The loader takes the focus within its parent's focus scope, so an item that asks for
 // the focus inside a routed page (a text box with autofocus) gets it: every loader
-// between the window and the page is a focus scope of its own.
+// between the window and the page is a focus scope of its own. A new page that takes no
+// focus itself gets it on its first control, so the keyboard goes on where the eye does
+// (the focus stays where it was when the page has none).
 Item {
     id: outlet
 
@@ -79,6 +81,26 @@ Item {
         }
         if (!isLayout) {
             Router.notifyEntered()
+            // Once its buttons know their actions (they learn them a turn later).
+            Qt.callLater(outlet._focusPage)
+        }
+    }
+
+    function _focusPage(): void {
+        const page = loader.item
+        const window = page ? page.Window.window : null
+        if (!window)
+            return
+        for (let p = window.activeFocusItem; p; p = p.parent) {
+            if (p === page)
+                return
+        }
+        const first = page.nextItemInFocusChain(true)
+        for (let p = first; p; p = p.parent) {
+            if (p === page) {
+                first.forceActiveFocus(Qt.OtherFocusReason)
+                return
+            }
         }
     }
 

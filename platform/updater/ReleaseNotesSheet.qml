@@ -3,17 +3,27 @@ import QtQuick.Templates as T
 import Norvik.Updater
 
 // The release notes: a sheet that rises from the bottom of the window over a dimmed
-// barrier, titled "Release notes", one line "• message" per change, and "Close".
+// barrier, titled "Release notes", one line "• message" per change, and "Close". It opens
+// with the focus on "Close", Escape closes it, and the focus goes back to where it was.
 T.Popup {
     id: sheet
 
     property updateColorScheme colors: UpdateColors.scheme(false)
     property var notes: []
+    property Item _opener: null
 
     parent: T.Overlay.overlay
     modal: true
     dim: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    focus: true
+    onAboutToShow: _opener = parent ? parent.Window.activeFocusItem : null
+    onOpened: close.forceActiveFocus(Qt.TabFocusReason)
+    onClosed: {
+        if (_opener && _opener.visible)
+            _opener.forceActiveFocus(Qt.OtherFocusReason)
+        _opener = null
+    }
     width: parent ? Math.min(parent.width, 640) : 640
     height: Math.min(implicitHeight, parent ? parent.height * 0.8 : implicitHeight)
     x: parent ? (parent.width - width) / 2 : 0

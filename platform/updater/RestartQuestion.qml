@@ -3,9 +3,12 @@ import QtQuick.Templates as T
 import Norvik.Updater
 
 // The restart question over a dimmed barrier: the page's title and text, and its two
-// answers. `accepted()` when the member confirms.
+// answers. `accepted()` when the member confirms. It opens with the focus on the refusal,
+// Escape refuses, and the focus goes back to where it was.
 T.Popup {
     id: question
+
+    property Item _opener: null
 
     property updateColorScheme colors: UpdateColors.scheme(false)
     property string title
@@ -19,6 +22,14 @@ T.Popup {
     modal: true
     dim: true
     closePolicy: T.Popup.CloseOnEscape
+    focus: true
+    onAboutToShow: _opener = parent ? parent.Window.activeFocusItem : null
+    onOpened: refuse.forceActiveFocus(Qt.TabFocusReason)
+    onClosed: {
+        if (_opener && _opener.visible)
+            _opener.forceActiveFocus(Qt.OtherFocusReason)
+        _opener = null
+    }
     width: Math.min(400, parent ? parent.width - 48 : 400)
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
@@ -59,6 +70,7 @@ T.Popup {
             anchors.right: parent.right
             spacing: 8
             UpdateButton {
+                id: refuse
                 objectName: "questionRefuse"
                 colors: question.colors
                 text: question.refuseText

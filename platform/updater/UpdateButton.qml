@@ -4,7 +4,8 @@ import Norvik.Updater
 
 // A button of the update card: filled with the scheme's primary colour, or a text
 // button in it. Disabled, it sits on the scheme's highest surface and shows what
-// `contentItem` holds (the progress of a download).
+// `contentItem` holds (the progress of a download). Enter presses it as Space does; its
+// keyboard focus shows as a ring in the primary colour just outside it.
 T.Button {
     id: button
 
@@ -21,6 +22,8 @@ T.Button {
     bottomPadding: 8
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -41,8 +44,17 @@ T.Button {
         radius: height / 2
         color: !button.enabled ? button.colors.surfaceContainerHighest
              : button.filled ? button.colors.primary : "transparent"
-        border.width: button.visualFocus ? 2 : 0
-        border.color: button.colors.primary
+
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: button.colors.primary
+            visible: button.visualFocus
+        }
 
         // The state layer: hover and press tint the button with its text colour.
         Rectangle {

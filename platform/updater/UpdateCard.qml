@@ -71,7 +71,8 @@ Item {
                     color: card.colors.onSurface
                     elide: Text.ElideRight
                 }
-                // The release notes button, an icon with a tooltip.
+                // The release notes button, an icon with a tooltip (shown under the pointer
+                // and with the keyboard focus). Enter opens the notes as Space does.
                 T.Button {
                     id: notes
                     objectName: "releaseNotesButton"
@@ -82,6 +83,9 @@ Item {
                     hoverEnabled: true
                     Accessible.role: Accessible.Button
                     Accessible.name: "Release notes"
+                    focusPolicy: Qt.StrongFocus
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     contentItem: Text {
                         text: "\ue873" // Material Icons "description"
                         font.family: "Material Icons"
@@ -90,16 +94,28 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
-                    background: Rectangle {
-                        radius: width / 2
-                        color: card.colors.onSurfaceVariant
-                        opacity: notes.down ? 0.12 : notes.hovered ? 0.08 : 0
+                    background: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: card.colors.onSurfaceVariant
+                            opacity: notes.down ? 0.12 : notes.hovered ? 0.08 : 0
+                        }
+                        Rectangle {
+                            objectName: "focusRing"
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: "transparent"
+                            border.width: 2
+                            border.color: card.colors.primary
+                            visible: notes.visualFocus
+                        }
                     }
                     onClicked: sheet.open()
 
                     T.ToolTip {
                         objectName: "releaseNotesTip"
-                        visible: notes.hovered
+                        visible: notes.hovered || notes.visualFocus
                         delay: 500
                         text: "Release notes"
                         y: notes.height + 4

@@ -8,6 +8,8 @@ reader does: controls are found by their role and accessible name, not by positi
                                      when there is none
   atspi.py count <name> [role]       how many elements have that name (and role)
   atspi.py names [role]              the names of every element (of that role), one a line
+  atspi.py focused                   the element that has the keyboard focus, as
+                                     "role<TAB>name"; status 1 when none has it
 
 A name ending in "*" matches every name that starts with the rest.
 """
@@ -73,6 +75,19 @@ def main(argv):
                 print(f"{acc.getRoleName()}\t{acc.name}\t{box[0]} {box[1]} {box[2]} {box[3]}")
             except GLib.GError:  # gone while it was read
                 continue
+        return 0
+    if command == "focused":
+        # A dialog that holds the focus reads as focused too: the control is the innermost.
+        found = None
+        for acc in elements():
+            try:
+                if acc.getState().contains(pyatspi.STATE_FOCUSED):
+                    found = f"{acc.getRoleName()}\t{acc.name}"
+            except GLib.GError:  # gone while it was read
+                continue
+        if found is None:
+            return 1
+        print(found)
         return 0
     if command == "names":
         role = rest[0] if rest else ""

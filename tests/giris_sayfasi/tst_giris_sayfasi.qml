@@ -57,27 +57,27 @@ Item {
             compare(ad.field.displayText, "ada")
         }
 
-        // Enter in either box logs nobody in; only the button does.
-        function test_onlyTheButtonLogsIn() {
+        // Enter (Return or the keypad's) in either box logs in with what was typed, as the
+        // button does; the refused log-in (no server here) shows its error toast.
+        function test_enterLogsIn_data() {
+            return [
+                { tag: "Return in the name box", box: "KullaniciAdiKutusu", key: Qt.Key_Return },
+                { tag: "Enter in the password box", box: "ParolaKutusu", key: Qt.Key_Enter }
+            ]
+        }
+        function test_enterLogsIn(data) {
             const page = createTemporaryObject(sayfa, stage)
             const ad = kutu(page, "KullaniciAdiKutusu")
-            const parola = kutu(page, "ParolaKutusu")
             tryVerify(() => ad.field.activeFocus)
             yaz("ada")
-            for (const key of [Qt.Key_Return, Qt.Key_Enter])
-                keyClick(key)
-            mouseClick(parola.field)
-            tryVerify(() => parola.field.activeFocus)
-            yaz("xy")
-            keyClick(Qt.Key_Return)
-            keyClick(Qt.Key_Enter)
+            const box = kutu(page, data.box)
+            mouseClick(box.field)
+            tryVerify(() => box.field.activeFocus)
             wait(300)
             compare(errorToasts(), 0)
-            compare(page.kullaniciAdi, "ada")
-            compare(page.parola, "xy")
-
-            mouseClick(findChild(page, "GirisButonu"))
+            keyClick(data.key)
             tryVerify(() => errorToasts() === 1)
+            compare(page.kullaniciAdi, "ada")
         }
     }
 }

@@ -1,5 +1,6 @@
 // A start-up that cannot finish ends with no window, a non-zero status and one line on
 // standard error.
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,12 @@ private Q_SLOTS:
         env.insert(QStringLiteral("HOME"), fakeHome);
         env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), fakeHome + QStringLiteral("/Documents"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        // A runtime folder of its own: a copy of the program running on this machine
+        // would otherwise be asked to come to the front, and this start end there.
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(NORVIK_KERAL_BINARY), {});

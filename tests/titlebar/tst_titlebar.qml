@@ -292,6 +292,71 @@ Item {
             tryCompare(popup, "opened", false)
         }
 
+        // From the keyboard: each entry and window button is a Tab stop in reading order,
+        // Left and Right move along the menu, Enter chooses an entry, and an entry with
+        // sub-entries opens them with the focus on the first; Up and Down move in them,
+        // Escape closes them and the focus goes back to the entry.
+        function test_keyboardReachesTheBar() {
+            Router.go("/")
+            const first = tile(menu(), 0)
+            first.forceActiveFocus()
+            const stops = []
+            for (let i = 0; i < 6; ++i) {
+                stops.push(window().activeFocusItem.Accessible.name)
+                keyClick(Qt.Key_Tab)
+            }
+            compare(stops, ["Kişi", "Üye", "Boş", "Küçült", "Büyüt", "Kapat"])
+        }
+        function test_arrowKeysAndEnterInTheMenu() {
+            Router.go("/")
+            tile(menu(), 0).forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            compare(window().activeFocusItem, tile(menu(), 1))
+            keyClick(Qt.Key_Right)
+            compare(window().activeFocusItem, tile(menu(), 2))
+            keyClick(Qt.Key_Right) // the last stays
+            compare(window().activeFocusItem, tile(menu(), 2))
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            compare(window().activeFocusItem, tile(menu(), 0))
+            keyClick(Qt.Key_Return)
+            compare(Router.currentPath, "/keral/kisi/ana-sayfa")
+        }
+        function test_subEntriesFromTheKeyboard() {
+            Router.go("/")
+            const t = tile(menu(), 1)
+            t.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            const popup = menu().popup
+            tryCompare(popup, "opened", true)
+            const subEntries = () => Array.from(popup.contentItem.children).filter(i => i.Accessible.role === Accessible.MenuItem)
+            let items = subEntries()
+            tryCompare(items[0], "activeFocus", true)
+            keyClick(Qt.Key_Down)
+            verify(items[1].activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "opened", false)
+            compare(Router.currentPath, "/")
+            tryCompare(t, "activeFocus", true)
+
+            keyClick(Qt.Key_Space)
+            tryCompare(popup, "opened", true)
+            items = subEntries()
+            tryCompare(items[0], "activeFocus", true)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(Router.currentPath, "/keral/uye/kullanici/mesajlar")
+            tryCompare(popup, "opened", false)
+        }
+        function test_windowButtonsFromTheKeyboard() {
+            const maximise = findChild(bar, "maximizeButton")
+            maximise.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryCompare(window(), "visibility", Window.Maximized)
+            keyClick(Qt.Key_Space)
+            tryCompare(window(), "visibility", Window.Windowed)
+        }
+
         function test_popupClosesOnPressOutsideWithoutNavigating() {
             Router.go("/")
             mouseClick(tile(menu(), 1))

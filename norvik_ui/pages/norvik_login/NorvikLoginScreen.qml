@@ -12,6 +12,9 @@ KitSayfasi {
     readonly property color linkRengi: NorvikPalette.blueAccent200
     readonly property var linkTemasi: NorvikThemes.buttonTheme({ textColor: root.linkRengi })
 
+    // The button and Enter in either box: no route answers "/", the unknown-route page shows.
+    function girisYap(): void { Router.go("/") }
+
     KitKarti {
         objectName: "GirisKarti"
 
@@ -38,6 +41,7 @@ KitSayfasi {
             prefix: "👩🏻\u200D🤝\u200D👨🏽"
             prefixSize: 16
             maksGenislik: 280
+            onAccepted: root.girisYap()
         }
 
         ZunoYaziKutusu {
@@ -48,6 +52,7 @@ KitSayfasi {
             prefixSize: 16
             gizli: true
             maksGenislik: 280
+            onAccepted: root.girisYap()
         }
 
         Item {
@@ -65,8 +70,7 @@ KitSayfasi {
                     padding: { left: 5, right: 5, top: 2, bottom: 2 },
                     fontWeight: 700
                 })
-                // No route answers "/": the unknown-route page shows.
-                onPressed: Router.go("/")
+                onPressed: root.girisYap()
             }
         }
 

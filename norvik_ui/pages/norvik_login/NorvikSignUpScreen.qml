@@ -145,6 +145,7 @@ KitSayfasi {
                     checked: root.controller.form.anlasma === true
                     onToggled: root.controller.setFormValue("anlasma", checked)
                     Accessible.name: "Lütfen Anlaşmayı Onaylayın"
+                    NorvikFocusRing { radiusOfTarget: 2 }
                 }
             }
         }

@@ -8,7 +8,9 @@ import Norvik.Ui
 // scrolls with overshoot when they are taller. Opening and closing take a second: the
 // dialog fades and grows from 0.7 to 1.0 along the ease-out-back curve, and shrinks back
 // along the same curve run backwards. Escape closes it like a press on the barrier.
-// Made from C++ (norvik_core_dialog.cpp), which destroys it once it has closed.
+// The keyboard focus moves to the dialog's first control when it opens, Tab stays
+// inside the dialog, and the focus goes back to the control that opened it once it has
+// closed. Made from C++ (norvik_core_dialog.cpp), which destroys it once it has closed.
 T.Popup {
     id: dialog
 
@@ -19,6 +21,8 @@ T.Popup {
     property var ekIcerikler: []
 
     readonly property int sure: 1000
+    // What had the focus when the dialog opened.
+    property Item _acan: null
     readonly property color bariyerRengi: "#8A000000" // black at 54 %
 
     anchors.centerIn: parent
@@ -86,6 +90,22 @@ T.Popup {
                 }
             }
         }
+    }
+
+    onAboutToShow: {
+        _acan = parent ? parent.Window.activeFocusItem : null
+        // As soon as the dialog is on screen: what is typed during its opening goes in.
+        Qt.callLater(_ilkKontroleGec)
+    }
+    function _ilkKontroleGec(): void {
+        const ilk = NorvikFocus.firstControl(kolon)
+        if (ilk)
+            ilk.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onClosed: {
+        if (_acan && _acan.visible)
+            _acan.forceActiveFocus(Qt.OtherFocusReason)
+        _acan = null
     }
 
     onAboutToHide: dialog.sonuc.tamamla(undefined)

@@ -1,6 +1,7 @@
 #include "norvik_pressable.h"
 
 #include "norvik_box.h"
+#include "norvik_focus.h"
 #include "norvik_outlined_label.h"
 #include "norvik_themes.h"
 #include "theme_resolve.h"
@@ -184,6 +185,7 @@ void NorvikPressable::applyLook()
     if (m_highlight)
         m_highlight->setRadii(theme::radiiMap(r.radii));
     updateHighlight();
+    updateFocusRing();
     layout();
 }
 
@@ -245,6 +247,7 @@ void NorvikPressable::geometryChange(const QRectF &newGeometry, const QRectF &ol
     m_background->setSize(newGeometry.size());
     if (m_highlight)
         m_highlight->setSize(newGeometry.size());
+    updateFocusRing();
     layout();
 }
 
@@ -302,8 +305,47 @@ void NorvikPressable::setDown(bool on)
 void NorvikPressable::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemActiveFocusHasChanged)
+    if (change == ItemActiveFocusHasChanged) {
         updateHighlight();
+        updateFocusRing();
+    }
+}
+
+void NorvikPressable::updateFocusRing()
+{
+    const bool shown = hasActiveFocus() && NorvikFocus::instance()->keyboard();
+    if (!m_focusRing) {
+        if (!shown)
+            return;
+        // Made the first time the button shows the keyboard focus; it follows the theme
+        // and the keyboard from then on.
+        m_focusRing = new NorvikBox(this);
+        m_focusRing->setObjectName(QStringLiteral("focusRing"));
+        m_focusRing->setZ(1);
+        new NorvikBox(m_focusRing); // the halo
+        connect(NorvikFocus::instance(), &NorvikFocus::keyboardChanged, this, &NorvikPressable::updateFocusRing);
+        connect(NorvikFocus::instance(), &NorvikFocus::ringColorChanged, this, &NorvikPressable::updateFocusRing);
+    }
+    m_focusRing->setVisible(shown);
+    if (!shown)
+        return;
+    const qreal offset = NorvikFocus::ringOffset();
+    m_focusRing->setPosition(QPointF(-offset, -offset));
+    m_focusRing->setSize(size().grownBy(QMarginsF(offset, offset, offset, offset)));
+    theme::CornerRadii radii = m_look ? m_look->radii : theme::CornerRadii{};
+    for (double *r : {&radii.topLeft, &radii.topRight, &radii.bottomLeft, &radii.bottomRight})
+        *r = *r > 0 ? *r + offset : 0;
+    m_focusRing->setRadii(theme::radiiMap(radii));
+    const qreal width = NorvikFocus::ringWidth();
+    m_focusRing->setBorder(theme::toVariant(std::optional(theme::Border::all({NorvikFocus::instance()->ringColor(), width}))));
+    // A thin line just inside the ring, so that it shows on a background of its own colour.
+    auto *halo = static_cast<NorvikBox *>(m_focusRing->childItems().constFirst());
+    halo->setPosition(QPointF(width, width));
+    halo->setSize(m_focusRing->size().shrunkBy(QMarginsF(width, width, width, width)));
+    for (double *r : {&radii.topLeft, &radii.topRight, &radii.bottomLeft, &radii.bottomRight})
+        *r = std::max(0.0, *r - width);
+    halo->setRadii(theme::radiiMap(radii));
+    halo->setBorder(theme::toVariant(std::optional(theme::Border::all({NorvikFocus::instance()->haloColor(), 1.0}))));
 }
 
 void NorvikPressable::hoverEnterEvent(QHoverEvent *event)
@@ -344,7 +386,8 @@ void NorvikPressable::mouseUngrabEvent()
 
 void NorvikPressable::keyPressEvent(QKeyEvent *event)
 {
-    if (m_etkin && !event->isAutoRepeat() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
+    if (m_etkin && !event->isAutoRepeat()
+        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         Q_EMIT pressed();
         return;

@@ -26,7 +26,8 @@ struct ResolvedButton;
 // handling, the highlight and the holder of a widget child are made only when needed.
 //
 // Children (all with object names): "background" (a NorvikBox), "labelArea" holding
-// "label" (a NorvikOutlinedLabel), and when needed "childHolder" and "highlight".
+// "label" (a NorvikOutlinedLabel), and when needed "childHolder", "highlight" and
+// "focusRing" (the keyboard focus ring, see NorvikFocus).
 class NorvikPressable : public QQuickItem
 {
     Q_OBJECT
@@ -91,6 +92,7 @@ private:
     void layout();
     void updateReaction();
     void updateHighlight();
+    void updateFocusRing();
     void setHovered(bool on);
     void setDown(bool on);
     QQuickItem *ensureHolder();
@@ -115,6 +117,7 @@ private:
     NorvikOutlinedLabel *m_label = nullptr;
     QQuickItem *m_holder = nullptr;    // made for the first widget child
     NorvikBox *m_highlight = nullptr;  // made the first time the button has an action
+    NorvikBox *m_focusRing = nullptr;  // made the first time the button shows the keyboard focus
 };
 
 } // namespace norvik

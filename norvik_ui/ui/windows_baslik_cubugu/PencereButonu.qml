@@ -5,7 +5,7 @@ import Norvik.Ui
 // A window button of the title bar: minimise, maximise or close, drawn as a dash, a
 // square or a cross in the colours of its pointer state. A plain item with a mouse
 // area: the title bar is on the first frame, and the Templates module would be loaded
-// for it alone.
+// for it alone. A Tab stop that Enter or Space presses.
 Item {
     id: control
 
@@ -23,6 +23,10 @@ Item {
 
     implicitWidth: WindowControl.buttonSize.width
     implicitHeight: WindowControl.buttonSize.height
+    activeFocusOnTab: true
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Keys.onSpacePressed: control.clicked()
 
     Accessible.role: Accessible.Button
     Accessible.name: kind === "minimize" ? "Küçült"
@@ -94,5 +98,12 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: control.clicked()
+    }
+
+    // Inside the button: the bar ends at the window's edges.
+    NorvikFocusRing {
+        x: 1; y: 1
+        width: control.width - 2
+        height: control.height - 2
     }
 }

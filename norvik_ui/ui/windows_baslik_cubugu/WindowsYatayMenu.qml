@@ -4,7 +4,9 @@ import Norvik.Ui
 
 // The title bar's horizontal menu: entries as wide as their labels, left-aligned, at most
 // `maksGenislik` wide and scrolling sideways beyond that. An entry without sub-entries
-// opens its route; one with sub-entries opens a popup of them under itself.
+// opens its route; one with sub-entries opens a popup of them under itself. From the
+// keyboard each entry is a Tab stop: Enter, Space or Down chooses it, Left and Right
+// move to the entry beside it.
 //
 // The menu is on the first frame and a popup is not: the popup (AltMenu.qml, which needs
 // the Templates module) is built when an entry first opens it.
@@ -36,7 +38,8 @@ ListView {
     Accessible.role: Accessible.MenuBar
     Accessible.name: "Menü"
 
-    function choose(entry, tile) {
+    // `fromKeyboard`: the popup of sub-entries opens with the focus on its first entry.
+    function choose(entry, tile, fromKeyboard) {
         if (!entry)
             return
         const subs = entry.subItems ?? []
@@ -57,6 +60,7 @@ ListView {
         _popup.parent = tile
         _popup.x = 0
         _popup.y = tile.height
+        _popup.focusFirst = fromKeyboard === true
         _popup.open()
     }
 
@@ -75,6 +79,19 @@ ListView {
         // As wide as the label, but never wider than the menu may grow.
         width: Math.min(tileText.implicitWidth, menu.maksGenislik)
         height: menu.height
+        activeFocusOnTab: true
+
+        function beside(step: int): void {
+            const next = menu.itemAtIndex(tile.index + step)
+            if (next)
+                next.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        }
+        Keys.onReturnPressed: menu.choose(tile.entry, tile, true)
+        Keys.onEnterPressed: menu.choose(tile.entry, tile, true)
+        Keys.onSpacePressed: menu.choose(tile.entry, tile, true)
+        Keys.onDownPressed: menu.choose(tile.entry, tile, true)
+        Keys.onLeftPressed: beside(-1)
+        Keys.onRightPressed: beside(1)
 
         Accessible.role: (entry?.subItems?.length ?? 0) > 0 ? Accessible.ButtonMenu : Accessible.MenuItem
         Accessible.name: entry?.label ?? ""
@@ -96,6 +113,15 @@ ListView {
             anchors.fill: parent
             hoverEnabled: true
             onClicked: menu.choose(tile.entry, tile)
+        }
+        // Within the bar's height, and at the menu's left edge within the menu: the menu
+        // clips what lies outside it.
+        NorvikFocusRing {
+            x: tile.index === 0 ? 0 : -NorvikFocus.ringOffset
+            y: 2
+            width: tile.width + NorvikFocus.ringOffset - x
+            height: tile.height - 4
+            radiusOfTarget: 1
         }
     }
 

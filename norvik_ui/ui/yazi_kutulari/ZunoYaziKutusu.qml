@@ -7,6 +7,7 @@ import Norvik.Ui
 //   value                 the text shown; undefined, null and "null" show an empty box
 //   onChanged(text)       told the box's text after every edit, and again when the
 //                         pointer goes down anywhere outside the box while it has focus
+//   onAccepted()          Enter (or Return) was pressed in the box
 //   prefix                a text (an emoji, drawn at prefixSize) or an item; 16 wide
 //   prefixSize            size of a text prefix (14)
 //   autofocus             take the keyboard focus when shown
@@ -34,6 +35,7 @@ Item {
     readonly property alias field: field
 
     signal changed(string text)
+    signal accepted()
 
     readonly property var _base: NorvikThemes.current.base
     readonly property var _input: _base.inputDecoration ?? ({})
@@ -150,6 +152,7 @@ Item {
         Accessible.name: root.label
 
         onTextEdited: root.changed(text)
+        onAccepted: root.accepted()
     }
 
     Item {

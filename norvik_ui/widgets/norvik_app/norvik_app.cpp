@@ -1,6 +1,7 @@
 #include "norvik_app.h"
 
 #include "norvik_core_service.h"
+#include "norvik_focus.h"
 #include "norvik_themes.h"
 #include "router.h"
 
@@ -27,6 +28,8 @@ NorvikAppState::NorvikAppState(QObject *parent) : QObject(parent)
     });
     qApp->installEventFilter(this);
     readPlatformBrightness();
+    // Focus rings show from the first key press on, also one made before any ring exists.
+    NorvikFocus::instance();
 }
 
 NorvikAppState::~NorvikAppState()

@@ -109,6 +109,8 @@ Column {
             theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: form.mavi,
                                                borderColor: form.maviVurgu, fontSize: 12, padding: 3, elevation: 3 })
             Accessible.name: "Ekle"
+            // What the spinner shows, for a screen reader.
+            Accessible.description: form.mesgul ? "Gönderiliyor" : ""
             onPressed: form.formService.gonder()
 
             Row {

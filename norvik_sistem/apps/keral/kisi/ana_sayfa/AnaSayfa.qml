@@ -2,7 +2,7 @@ import QtQuick
 import Norvik.Ui
 import Norvik.Sistem
 
-// The person home page: the log-in form.
+// The person home page: the log-in form. Enter in either box logs in, as the button does.
 Item {
     id: root
     objectName: "AnaSayfa"
@@ -62,6 +62,7 @@ Item {
                 oneriOtomatikDoldurma: ["name", "middleName", "familyName"]
                 value: root.kullaniciAdi
                 onChanged: text => root.kullaniciAdi = text
+                onAccepted: root.girisYap()
             }
 
             ZunoYaziKutusu {
@@ -75,6 +76,7 @@ Item {
                 oneriOtomatikDoldurma: ["email"]
                 value: root.parola
                 onChanged: text => root.parola = text
+                onAccepted: root.girisYap()
             }
 
             Item { width: 1; height: 5 }

@@ -48,11 +48,13 @@ AyarlarSayfasi {
             onPressed: Router.go(sayfa.hedef)
             Keys.onSpacePressed: Router.go(sayfa.hedef)
             Keys.onReturnPressed: Router.go(sayfa.hedef)
+            Keys.onEnterPressed: Router.go(sayfa.hedef)
 
             Accessible.role: Accessible.Button
             Accessible.name: "Güncelleme"
             Accessible.description: "Sisteminizi Güncel Turun"
             Accessible.onPressAction: Router.go(sayfa.hedef)
         }
+        NorvikFocusRing { target: basma; radiusOfTarget: kart.resolved.radii.topLeft }
     }
 }
