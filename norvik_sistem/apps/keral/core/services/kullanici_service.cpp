@@ -1,9 +1,9 @@
 #include "kullanici_service.h"
 
+#include "json_variant.h"
 #include "service_registry.h"
 #include "start_detached.h"
 
-#include <QJsonDocument>
 #include <QTimer>
 
 #include <stdexcept>
@@ -11,16 +11,6 @@
 namespace norvik::sistem {
 
 using request_manager::NorvikRequestResponse;
-
-QVariant jsonToVariant(const Json &value)
-{
-    if (value.is_null())
-        return {};
-    // Wrapped in an array so that scalars come through as well.
-    const std::string text = Json::array({value}).dump();
-    const QVariantList list = QJsonDocument::fromJson(QByteArray::fromStdString(text)).toVariant().toList();
-    return list.isEmpty() ? QVariant() : list.first();
-}
 
 KullaniciService *KullaniciService::instance()
 {
@@ -88,7 +78,7 @@ void KullaniciService::toplamlariAl()
 
 QVariant KullaniciService::toplamlarVariant() const
 {
-    return jsonToVariant(m_toplamlar);
+    return m_toplamlar.is_null() ? QVariant() : json::toVariant(m_toplamlar);
 }
 
 } // namespace norvik::sistem
