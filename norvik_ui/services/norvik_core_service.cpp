@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QNetworkInformation>
-#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
 #include <QTimeZone>
 
@@ -28,8 +28,8 @@ socketio::Client *&socketSlot()
 
 struct BackgroundLoads
 {
-    QPromise<void> tls;
-    QPromise<void> networkInformation;
+    QFuture<void> tls;
+    QFuture<void> networkInformation;
 };
 
 BackgroundLoads *&backgroundLoads()
@@ -43,42 +43,40 @@ BackgroundLoads *&backgroundLoads()
 // first page; fontconfig reads every font's entry), the image-format plugins (the first
 // picture a page shows makes Qt Quick ask every one of what it reads), then, needed only
 // after the first frame, the TLS backend for the socket and the network-information
-// plugins for the network watch. One thread: libraries load one at a time anyway. The
-// GUI thread then finds them loaded. Quitting waits for these loads: a library must not
-// be loading while the program tears down.
+// plugins for the network watch. One after the other, the second once the first is done:
+// libraries load one at a time anyway. The GUI thread then finds them loaded. Quitting
+// waits for these loads: a library must not be loading while the program tears down.
 void preloadInBackground()
 {
     if (backgroundLoads())
         return;
     auto *loads = new BackgroundLoads; // process-wide, never released
-    loads->tls.start();
-    loads->networkInformation.start();
-    backgroundLoads() = loads;
-    QThreadPool::globalInstance()->start([loads] {
+    loads->tls = QtConcurrent::run([] {
         (void)QFontDatabase::families();
         (void)QImageReader::supportedImageFormats();
         tls::loadBackend();
-        loads->tls.finish();
-        (void)QNetworkInformation::availableBackends();
-        loads->networkInformation.finish();
     });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                      [] { QThreadPool::globalInstance()->waitForDone(); });
+    loads->networkInformation = loads->tls.then(QThreadPool::globalInstance(),
+                                                [] { (void)QNetworkInformation::availableBackends(); });
+    backgroundLoads() = loads;
 }
 } // namespace
+
 
 namespace detail {
 
 QFuture<void> tlsBackendLoaded()
 {
     BackgroundLoads *loads = backgroundLoads();
-    return loads ? loads->tls.future() : QtFuture::makeReadyFuture();
+    return loads ? loads->tls : QtFuture::makeReadyFuture();
 }
 
 QFuture<void> networkInformationLoaded()
 {
     BackgroundLoads *loads = backgroundLoads();
-    return loads ? loads->networkInformation.future() : QtFuture::makeReadyFuture();
+    return loads ? loads->networkInformation : QtFuture::makeReadyFuture();
 }
 
 } // namespace detail
