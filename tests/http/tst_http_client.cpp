@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(!lastReceived()["headers"].contains("cookie"));
         QVERIFY(post(client, QStringLiteral("/liste"), norvik::Json::object()).ok());
         JCOMPARE(lastReceived()["headers"]["cookie"], "oturum=s3cr3t; tema=koyu");
-        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("cookies.json"))));
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(norvik::http::PersistentCookieJar::kFileName))));
 
         // The next run of the client: a new client and a new jar over the same folder.
         norvik::http::PersistentCookieJar jar(folder);
