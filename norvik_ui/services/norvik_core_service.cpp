@@ -125,7 +125,7 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
 
     // The toolkit's binding to the platform.
     if (!qGuiApp)
-        throw StartupError("the GUI application object must exist before start-up");
+        throw ServiceError("the GUI application object must exist before start-up");
     preloadInBackground();
     // A baked-in authority is trusted besides the system's, whose store takes a while to
     // read: that happens on a pool thread until the socket, the first to need it.
@@ -154,7 +154,7 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     try {
         tls::trust(co_await authorities);
     } catch (const std::runtime_error &e) {
-        throw StartupError(e.what());
+        throw ServiceError(e.what());
     }
 
     // The socket, when the settings ask for one.

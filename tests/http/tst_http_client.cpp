@@ -333,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(m_server.received().size(), std::size_t(SharedHttpClient::kMaxRedirects + 1));
     }
 
-    void cookieStoreThatCannotBeMadeIsAStartupError()
+    void cookieStoreThatCannotBeMadeFailsTheStartUp()
     {
         QTemporaryDir other;
         QVERIFY(QDir().mkpath(other.path() + QStringLiteral("/home/Documents")));
@@ -348,7 +348,7 @@ private Q_SLOTS:
         auto step = [&]() -> QCoro::Task<> {
             try {
                 co_await norvik::detail::cerezDeposuKur();
-            } catch (const norvik::StartupError &e) {
+            } catch (const norvik::ServiceError &e) {
                 error = e.what();
             }
         };

@@ -169,7 +169,7 @@ QCoro::Task<> cevirileriYukle()
     try {
         co_await NorvikTranslationManager::loadFromFiles(std::move(files));
     } catch (const TranslationLoadError &error) {
-        throw StartupError(error.what());
+        throw ServiceError(error.what());
     }
 }
 } // namespace detail

@@ -6,7 +6,6 @@
 
 #include <QTimer>
 
-#include <stdexcept>
 
 namespace norvik::sistem {
 
@@ -46,8 +45,10 @@ void KullaniciService::onInit()
     m_listeIstek->onResponse.append([this](Engine &, NorvikRequestResponse &response) {
         std::optional<KullaniciListesi> liste
             = KullaniciListesi::oku(std::string_view(response.body.constData(), size_t(response.body.size())));
-        if (!liste)
-            throw std::runtime_error("the user list is not a JSON array"); // fails the run
+        if (!liste) {
+            response.fail(QStringLiteral("the user list is not a JSON array"));
+            return;
+        }
         m_model.degistir([&] { m_kullanicilar = std::move(*liste); });
         Q_EMIT kullanicilarChanged();
     });
