@@ -2,7 +2,6 @@
 
 #include "http_rules.h"
 #include "log_text.h"
-#include "norvik_core_service.h"
 
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
@@ -22,8 +21,8 @@ namespace norvik {
 const QByteArray SharedHttpClient::kZunoAk = QByteArrayLiteral("norvik_ui/1");
 
 namespace {
-using http::headerSafe;
 
+using http::headerSafe;
 
 // A reply this large is not one of ours; stop reading rather than fill the memory.
 constexpr qint64 kMaxReplyBytes = 64ll * 1024 * 1024;
@@ -144,10 +143,21 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
         && effectivePort(a) == effectivePort(b);
 }
 
+static QUrl &sharedBaseUrl()
+{
+    static QUrl url;
+    return url;
+}
+
+void setSharedHttpClientBaseUrl(const QUrl &url)
+{
+    sharedBaseUrl() = url;
+}
+
 SharedHttpClient &sharedHttpClient()
 {
     // Process-wide, never released.
-    static auto *client = new SharedHttpClient(QUrl(NorvikCoreService::serviceSettings().norvikServerUrl));
+    static auto *client = new SharedHttpClient(sharedBaseUrl());
     return *client;
 }
 

@@ -1,6 +1,8 @@
 #include "norvik_core_service.h"
 
 #include "norvik_core_steps.h"
+#include "server_exchange.h"
+#include "shared_http_client.h"
 #include "trusted_authority.h"
 
 #include <QCoro/QCoroFuture>
@@ -56,14 +58,14 @@ void preloadInBackground()
         (void)QImageReader::supportedImageFormats();
         tls::loadBackend();
     });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                     [] { QThreadPool::globalInstance()->waitForDone(); });
     loads->networkInformation = loads->tls.then(QThreadPool::globalInstance(),
                                                 [] { (void)QNetworkInformation::availableBackends(); });
     backgroundLoads() = loads;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                     [] { QThreadPool::globalInstance()->waitForDone(); });
 }
-} // namespace
 
+} // namespace
 
 namespace detail {
 
@@ -81,11 +83,21 @@ QFuture<void> networkInformationLoaded()
 
 } // namespace detail
 
+// The layers below read what they need of the settings from what is handed to them here,
+// never from this service.
+static void handDown(const NorvikServiceSettings &settings)
+{
+    setSharedHttpClientBaseUrl(QUrl(settings.norvikServerUrl));
+    server::useRequestPrefix(settings.norvikServerIstekOnEk);
+}
+
 NorvikServiceSettings &NorvikCoreService::serviceSettings()
 {
     NorvikServiceSettings *&slot = settingsSlot();
-    if (!slot)
+    if (!slot) {
         slot = new NorvikServiceSettings; // process-wide, never released
+        handDown(*slot);
+    }
     return *slot;
 }
 
@@ -94,6 +106,7 @@ void NorvikCoreService::setServiceSettings(NorvikServiceSettings settings)
     NorvikServiceSettings *&slot = settingsSlot();
     delete slot;
     slot = new NorvikServiceSettings(std::move(settings));
+    handDown(*slot);
 }
 
 socketio::Client *NorvikCoreService::socket()
@@ -104,6 +117,7 @@ socketio::Client *NorvikCoreService::socket()
 void NorvikCoreService::setSocket(socketio::Client *socket)
 {
     socketSlot() = socket;
+    server::useSocket(socket);
 }
 
 QCoro::Task<> NorvikCoreService::bildirimleriKur(NorvikNotificationSettings ayarlar)
