@@ -1,7 +1,7 @@
 #include "shared_http_client.h"
 
+#include "http_rules.h"
 #include "log_text.h"
-#include "norvik_core_service.h"
 
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
@@ -22,13 +22,10 @@ const QByteArray SharedHttpClient::kZunoAk = QByteArrayLiteral("norvik_ui/1");
 
 namespace {
 
+using http::headerSafe;
+
 // A reply this large is not one of ours; stop reading rather than fill the memory.
 constexpr qint64 kMaxReplyBytes = 64ll * 1024 * 1024;
-
-bool headerSafe(const QByteArray &text)
-{
-    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
-}
 
 // Quotes a file or field name for a Content-Disposition header.
 QByteArray quoted(const QString &text)
@@ -146,10 +143,21 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
         && effectivePort(a) == effectivePort(b);
 }
 
+static QUrl &sharedBaseUrl()
+{
+    static QUrl url;
+    return url;
+}
+
+void setSharedHttpClientBaseUrl(const QUrl &url)
+{
+    sharedBaseUrl() = url;
+}
+
 SharedHttpClient &sharedHttpClient()
 {
     // Process-wide, never released.
-    static auto *client = new SharedHttpClient(QUrl(NorvikCoreService::serviceSettings().norvikServerUrl));
+    static auto *client = new SharedHttpClient(sharedBaseUrl());
     return *client;
 }
 
@@ -393,7 +401,7 @@ void HttpTransfer::onReplyFinished()
 
 bool HttpTransfer::followRedirect(QNetworkReply &reply, int status)
 {
-    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    const bool redirect = http::isRedirectStatus(status);
     const QVariant location = reply.attribute(QNetworkRequest::RedirectionTargetAttribute);
     if (!redirect || !location.isValid())
         return false;

@@ -144,8 +144,12 @@ private:
     QNetworkAccessManager m_nam;
 };
 
-// The process-wide client (created from NorvikCoreService::serviceSettings() on first use).
+// The process-wide client, made on first use over the base URL last handed to
+// setSharedHttpClientBaseUrl(): the kit's services hand down their settings' server
+// address whenever the settings change, so the client takes the one in force then.
 SharedHttpClient &sharedHttpClient();
+// The base URL of the process-wide client; no effect once the client exists.
+void setSharedHttpClientBaseUrl(const QUrl &url);
 
 // Whether two addresses share scheme, host and port (the default port of the scheme when
 // none is given). A WebSocket address counts as its HTTP counterpart: "wss" as "https".

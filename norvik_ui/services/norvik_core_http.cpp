@@ -19,7 +19,7 @@ QCoro::Task<> cerezDeposuKur()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
-        throw StartupError("the documents folder is unknown, so the cookie store has no place");
+        throw ServiceError("the documents folder is unknown, so the cookie store has no place");
     // The documents folder's path directly followed by "/.cookies/".
     const QString folder = documents + QStringLiteral("/.cookies/");
     // Process-wide, never released: the cookie manager uses it for the whole run.
@@ -27,7 +27,7 @@ QCoro::Task<> cerezDeposuKur()
     if (!jar->open()) {
         const std::string why = jar->errorString().toStdString();
         delete jar;
-        throw StartupError("the cookie store could not be opened: " + why);
+        throw ServiceError("the cookie store could not be opened: " + why);
     }
     // Behind the "withCredentials" interceptor that httpIstemcisiKur() added.
     sharedHttpClient().interceptors().add(std::make_shared<http::CookieManager>(jar));

@@ -1,6 +1,8 @@
 #include "norvik_core_service.h"
 
 #include "norvik_core_steps.h"
+#include "server_exchange.h"
+#include "shared_http_client.h"
 #include "trusted_authority.h"
 
 #include <QCoro/QCoroFuture>
@@ -8,7 +10,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QNetworkInformation>
-#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
 #include <QTimeZone>
 
@@ -28,8 +30,8 @@ socketio::Client *&socketSlot()
 
 struct BackgroundLoads
 {
-    QPromise<void> tls;
-    QPromise<void> networkInformation;
+    QFuture<void> tls;
+    QFuture<void> networkInformation;
 };
 
 BackgroundLoads *&backgroundLoads()
@@ -43,28 +45,26 @@ BackgroundLoads *&backgroundLoads()
 // first page; fontconfig reads every font's entry), the image-format plugins (the first
 // picture a page shows makes Qt Quick ask every one of what it reads), then, needed only
 // after the first frame, the TLS backend for the socket and the network-information
-// plugins for the network watch. One thread: libraries load one at a time anyway. The
-// GUI thread then finds them loaded. Quitting waits for these loads: a library must not
-// be loading while the program tears down.
+// plugins for the network watch. One after the other, the second once the first is done:
+// libraries load one at a time anyway. The GUI thread then finds them loaded. Quitting
+// waits for these loads: a library must not be loading while the program tears down.
 void preloadInBackground()
 {
     if (backgroundLoads())
         return;
     auto *loads = new BackgroundLoads; // process-wide, never released
-    loads->tls.start();
-    loads->networkInformation.start();
-    backgroundLoads() = loads;
-    QThreadPool::globalInstance()->start([loads] {
+    loads->tls = QtConcurrent::run([] {
         (void)QFontDatabase::families();
         (void)QImageReader::supportedImageFormats();
         tls::loadBackend();
-        loads->tls.finish();
-        (void)QNetworkInformation::availableBackends();
-        loads->networkInformation.finish();
     });
+    loads->networkInformation = loads->tls.then(QThreadPool::globalInstance(),
+                                                [] { (void)QNetworkInformation::availableBackends(); });
+    backgroundLoads() = loads;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                      [] { QThreadPool::globalInstance()->waitForDone(); });
 }
+
 } // namespace
 
 namespace detail {
@@ -72,22 +72,32 @@ namespace detail {
 QFuture<void> tlsBackendLoaded()
 {
     BackgroundLoads *loads = backgroundLoads();
-    return loads ? loads->tls.future() : QtFuture::makeReadyFuture();
+    return loads ? loads->tls : QtFuture::makeReadyFuture();
 }
 
 QFuture<void> networkInformationLoaded()
 {
     BackgroundLoads *loads = backgroundLoads();
-    return loads ? loads->networkInformation.future() : QtFuture::makeReadyFuture();
+    return loads ? loads->networkInformation : QtFuture::makeReadyFuture();
 }
 
 } // namespace detail
 
+// The layers below read what they need of the settings from what is handed to them here,
+// never from this service.
+static void handDown(const NorvikServiceSettings &settings)
+{
+    setSharedHttpClientBaseUrl(QUrl(settings.norvikServerUrl));
+    server::useRequestPrefix(settings.norvikServerIstekOnEk);
+}
+
 NorvikServiceSettings &NorvikCoreService::serviceSettings()
 {
     NorvikServiceSettings *&slot = settingsSlot();
-    if (!slot)
+    if (!slot) {
         slot = new NorvikServiceSettings; // process-wide, never released
+        handDown(*slot);
+    }
     return *slot;
 }
 
@@ -96,6 +106,7 @@ void NorvikCoreService::setServiceSettings(NorvikServiceSettings settings)
     NorvikServiceSettings *&slot = settingsSlot();
     delete slot;
     slot = new NorvikServiceSettings(std::move(settings));
+    handDown(*slot);
 }
 
 socketio::Client *NorvikCoreService::socket()
@@ -106,6 +117,7 @@ socketio::Client *NorvikCoreService::socket()
 void NorvikCoreService::setSocket(socketio::Client *socket)
 {
     socketSlot() = socket;
+    server::useSocket(socket);
 }
 
 QCoro::Task<> NorvikCoreService::bildirimleriKur(NorvikNotificationSettings ayarlar)
@@ -127,7 +139,7 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
 
     // The toolkit's binding to the platform.
     if (!qGuiApp)
-        throw StartupError("the GUI application object must exist before start-up");
+        throw ServiceError("the GUI application object must exist before start-up");
     preloadInBackground();
     // A baked-in authority is trusted besides the system's, whose store takes a while to
     // read: that happens on a pool thread until the socket, the first to need it.
@@ -156,7 +168,7 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     try {
         tls::trust(co_await authorities);
     } catch (const std::runtime_error &e) {
-        throw StartupError(e.what());
+        throw ServiceError(e.what());
     }
 
     // The socket, when the settings ask for one.

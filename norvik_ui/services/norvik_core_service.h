@@ -23,8 +23,10 @@ class Client;
 
 namespace norvik {
 
-// A start-up step that could not be completed; its message is the one line printed.
-class StartupError : public std::runtime_error
+// The one error the core service throws: a start-up step that could not be completed
+// (its message is the one line printed), or an announcement or device identifier that
+// could not be had. See docs/errors.md.
+class ServiceError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
@@ -43,12 +45,12 @@ public:
     static NorvikCoreState *state() { return NorvikCoreState::instance(); }
     static TemaModu temaModu() { return TemaModu::SISTEM; }
 
-    // Prepares the process; throws StartupError when a step fails.
+    // Prepares the process; throws ServiceError when a step fails.
     static QCoro::Task<> init(NorvikServiceSettings settings);
     // Sets the window effect, arranges the centred show and mounts the root view.
     static QCoro::Task<> uygulamaCalistir();
 
-    // Device identity and announcement.
+    // Device identity and announcement; ServiceError when either cannot be had.
     static QCoro::Task<QString> getDeviceID();
     static QCoro::Task<Json> getDeviceInfo();
     static QCoro::Task<Json> ioEmit(Json map);

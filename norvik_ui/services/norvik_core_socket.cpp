@@ -86,7 +86,7 @@ public:
     Json await_resume()
     {
         if (!m_state->value)
-            throw std::runtime_error("the connection ended before the server acknowledged the announcement");
+            throw ServiceError("the connection ended before the server acknowledged the announcement");
         return std::move(*m_state->value);
     }
 
@@ -138,7 +138,7 @@ QCoro::Task<QString> NorvikCoreService::getDeviceID()
     settings.setValue(kDeviceIdKey, id);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw std::runtime_error("the device identifier could not be stored in the preferences");
+        throw ServiceError("the device identifier could not be stored in the preferences");
     co_return id;
 }
 
@@ -165,7 +165,7 @@ QCoro::Task<Json> NorvikCoreService::ioEmit(Json map)
 
     socketio::Client *client = socket();
     if (!client)
-        throw std::logic_error("ioEmit needs the socket, which init() creates only when the socket is on");
+        throw ServiceError("ioEmit needs the socket, which init() creates only when the socket is on");
     Json args = Json::array();
     args.push_back(std::move(map));
     args.push_back(Json::object({{"Norvik", std::move(announcement)}}));

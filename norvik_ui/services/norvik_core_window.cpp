@@ -55,7 +55,7 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
         std::string reason = "the root view could not be mounted";
         if (component.isError())
             reason += ": " + component.errorString().trimmed().replace(QLatin1Char('\n'), QStringLiteral("; ")).toStdString();
-        throw StartupError(reason);
+        throw ServiceError(reason);
     }
     rootWindows << window;
     state()->setNavigatorWindow(window);

@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkCookie>
 #include <QSaveFile>
+
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcCookies, "norvik.http.cookies")
 
@@ -17,7 +21,8 @@ namespace norvik::http {
 
 namespace {
 
-constexpr int kFormat = 1;
+// The store's first line; the cookies follow, one Set-Cookie line each.
+constexpr QByteArrayView kHeader = "norvik-cookies 2";
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kPrivateDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -26,59 +31,28 @@ bool expired(const QNetworkCookie &cookie, const QDateTime &now)
     return !cookie.isSessionCookie() && cookie.expirationDate() <= now;
 }
 
-QJsonObject toJson(const QNetworkCookie &c)
+// One cookie of a store line, as the server's Set-Cookie header would give it; nothing
+// for a line that is not exactly one named cookie.
+std::optional<QNetworkCookie> cookieOf(const QByteArray &line)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("name"), QString::fromLatin1(c.name().toBase64()));
-    o.insert(QStringLiteral("value"), QString::fromLatin1(c.value().toBase64()));
-    o.insert(QStringLiteral("domain"), c.domain());
-    o.insert(QStringLiteral("path"), c.path());
-    if (!c.isSessionCookie())
-        o.insert(QStringLiteral("expires"), c.expirationDate().toUTC().toString(Qt::ISODateWithMs));
-    o.insert(QStringLiteral("secure"), c.isSecure());
-    o.insert(QStringLiteral("httpOnly"), c.isHttpOnly());
-    o.insert(QStringLiteral("sameSite"), static_cast<int>(c.sameSitePolicy()));
-    return o;
+    const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(line);
+    if (parsed.size() != 1 || parsed.first().name().isEmpty())
+        return std::nullopt;
+    return parsed.first();
 }
 
-// Returns false for an entry that does not have the shape this file writes.
-bool fromJson(const QJsonValue &v, QNetworkCookie &out)
+// Makes a rename within `folder` survive a power cut: the folder's entry is on disk.
+void syncFolder(const QString &folder)
 {
-    if (!v.isObject())
-        return false;
-    const QJsonObject o = v.toObject();
-    const QJsonValue name = o.value(QStringLiteral("name"));
-    const QJsonValue value = o.value(QStringLiteral("value"));
-    const QJsonValue domain = o.value(QStringLiteral("domain"));
-    const QJsonValue path = o.value(QStringLiteral("path"));
-    if (!name.isString() || !value.isString() || !domain.isString() || !path.isString())
-        return false;
-    auto decode = [](const QJsonValue &s, QByteArray &bytes) {
-        const auto r = QByteArray::fromBase64Encoding(s.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        bytes = r.decoded;
-        return r.decodingStatus == QByteArray::Base64DecodingStatus::Ok;
-    };
-    QByteArray n, val;
-    if (!decode(name, n) || !decode(value, val) || n.isEmpty())
-        return false;
-    QNetworkCookie c(n, val);
-    c.setDomain(domain.toString());
-    c.setPath(path.toString());
-    const QJsonValue expires = o.value(QStringLiteral("expires"));
-    if (!expires.isUndefined()) {
-        const QDateTime when = QDateTime::fromString(expires.toString(), Qt::ISODateWithMs);
-        if (!expires.isString() || !when.isValid())
-            return false;
-        c.setExpirationDate(when);
-    }
-    c.setSecure(o.value(QStringLiteral("secure")).toBool());
-    c.setHttpOnly(o.value(QStringLiteral("httpOnly")).toBool());
-    const int sameSite = o.value(QStringLiteral("sameSite")).toInt(0);
-    if (sameSite < 0 || sameSite > static_cast<int>(QNetworkCookie::SameSite::Strict))
-        return false;
-    c.setSameSitePolicy(static_cast<QNetworkCookie::SameSite>(sameSite));
-    out = c;
-    return true;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+#else
+    Q_UNUSED(folder);
+#endif
 }
 
 } // namespace
@@ -146,27 +120,23 @@ void PersistentCookieJar::load()
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        setAside(QStringLiteral("not a JSON object"));
-        return;
-    }
-    const QJsonObject root = doc.object();
-    if (root.value(QStringLiteral("format")).toInt() != kFormat || !root.value(QStringLiteral("cookies")).isArray()) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.first() != kHeader) {
         setAside(QStringLiteral("unknown format"));
         return;
     }
     QList<QNetworkCookie> cookies;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const QJsonValue &v : root.value(QStringLiteral("cookies")).toArray()) {
-        QNetworkCookie c;
-        if (!fromJson(v, c)) {
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
+        const std::optional<QNetworkCookie> c = cookieOf(lines.at(i));
+        if (!c) {
             setAside(QStringLiteral("a malformed entry"));
             return;
         }
-        if (!expired(c, now))
-            cookies.append(c);
+        if (!expired(*c, now))
+            cookies.append(*c);
     }
     setAllCookies(cookies);
     if (!QFile::setPermissions(storePath(), kPrivateFile))
@@ -177,15 +147,21 @@ void PersistentCookieJar::save()
 {
     if (!m_open)
         return;
-    QJsonArray list;
+    QByteArray content = kHeader.toByteArray() + '\n';
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QNetworkCookie &c : allCookies()) {
-        if (!expired(c, now))
-            list.append(toJson(c));
+        if (expired(c, now))
+            continue;
+        // A cookie whose line would not read back as itself (a value no server could
+        // send, such as one with a line break) is left out rather than spoil the store.
+        const QByteArray line = c.toRawForm(QNetworkCookie::Full);
+        const std::optional<QNetworkCookie> back = cookieOf(line);
+        if (line.contains('\n') || !back || back->name() != c.name() || back->value() != c.value()) {
+            qCWarning(lcCookies) << "a cookie that cannot be stored was left out of the store";
+            continue;
+        }
+        content += line + '\n';
     }
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), kFormat);
-    root.insert(QStringLiteral("cookies"), list);
 
     QSaveFile file(storePath());
     // The temporary file is created private; keep it so once renamed.
@@ -194,13 +170,15 @@ void PersistentCookieJar::save()
         qCWarning(lcCookies).noquote() << m_error;
         return;
     }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    file.write(content);
     if (!file.commit()) {
         m_error = QStringLiteral("the cookie store could not be written: %1").arg(file.errorString());
         qCWarning(lcCookies).noquote() << m_error;
         return;
     }
     QFile::setPermissions(storePath(), kPrivateFile);
+    // The session must not come back as the old store after a power cut.
+    syncFolder(m_folder);
     m_error.clear();
 }
 

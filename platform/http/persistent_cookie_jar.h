@@ -6,17 +6,18 @@
 namespace norvik::http {
 
 // A cookie jar whose content lives in one file under a folder of its own, so that the
-// server's session survives a restart of the client.
+// server's session survives a restart of the client. The file holds each cookie in its
+// full raw form (the Set-Cookie line Qt writes and reads back), one a line.
 //
 // - Cookies without an expiry date are kept across runs too (the server's session
 //   cookie has none); cookies whose expiry date has passed are left out when loading
 //   and when saving.
 // - The folder is readable by the owner only (0700), the file too (0600): it holds
 //   session secrets.
-// - A store that cannot be read back is renamed aside ("cookies.json.damaged-<time>")
+// - A store that cannot be read back is renamed aside ("cookies.txt.damaged-<time>")
 //   and replaced by an empty one; the jar never fails because of the file's content.
-// - Every change is written at once (atomically), since the process has no orderly
-//   shutdown in which to save.
+// - Every change is written at once (atomically, the folder synced after the rename),
+//   since the process has no orderly shutdown in which to save.
 class PersistentCookieJar : public QNetworkCookieJar
 {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     bool updateCookie(const QNetworkCookie &cookie) override;
     bool deleteCookie(const QNetworkCookie &cookie) override;
 
-    static constexpr const char *kFileName = "cookies.json";
+    static constexpr const char *kFileName = "cookies.txt";
 
 private:
     void load();

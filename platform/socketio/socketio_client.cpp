@@ -1,5 +1,6 @@
 #include "socketio_client.h"
 
+#include "http_rules.h"
 #include "log_text.h"
 #include "packet_codec.h"
 #include "reconnect_backoff.h"
@@ -48,11 +49,6 @@ QString shortened(std::string_view text)
 QString shortened(const QString &text)
 {
     return log::outsideText(text);
-}
-
-bool headerSafe(const QByteArray &value)
-{
-    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
 }
 
 struct ListenerEntry
@@ -173,7 +169,7 @@ struct Client::Private
             request.setRawHeader(name, value);
         if (options.cookieHeader) {
             const QByteArray cookies = options.cookieHeader(url);
-            if (!cookies.isEmpty() && headerSafe(cookies))
+            if (!cookies.isEmpty() && http::headerSafe(cookies))
                 request.setRawHeader("Cookie", cookies);
         }
         if (options.connectTimeoutMs > 0)

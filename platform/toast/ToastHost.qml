@@ -7,29 +7,6 @@ Item {
     objectName: "ToastHost"
     anchors.fill: parent
 
-    // Kept in step with the service by id, so a toast keeps its item while others come
-    // and go instead of every item being rebuilt on each change.
-    ListModel { id: shown }
-    function sync() {
-        const live = Toasts.toasts
-        const ids = live.map(t => t.id)
-        for (let i = shown.count - 1; i >= 0; --i)
-            if (ids.indexOf(shown.get(i).toastId) < 0)
-                shown.remove(i)
-        for (const t of live) {
-            let known = false
-            for (let i = 0; i < shown.count; ++i)
-                known = known || shown.get(i).toastId === t.id
-            if (!known)
-                shown.append({ toastId: t.id, title: t.title, toastColor: String(t.color), icon: t.icon })
-        }
-    }
-    Connections {
-        target: Toasts
-        function onToastsChanged() { host.sync() }
-    }
-    Component.onCompleted: sync()
-
     Column {
         id: stack
         objectName: "ToastStack"
@@ -42,12 +19,13 @@ Item {
         spacing: 8
 
         Repeater {
-            model: shown
+            // The service's own list: a toast keeps its item while others come and go.
+            model: Toasts.model
             delegate: Rectangle {
                 id: toast
                 required property int toastId
                 required property string title
-                required property string toastColor
+                required property color toastColor
                 required property string icon
                 objectName: "Toast"
                 x: stack.width - width

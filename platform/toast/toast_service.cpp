@@ -86,33 +86,19 @@ int ToastService::show(Kind kind, const QString &title)
 {
     ensureHost();
     const int id = m_nextId++;
-    m_toasts.append(QVariantMap{{QStringLiteral("id"), id},
-                                {QStringLiteral("kind"), int(kind)},
-                                {QStringLiteral("title"), title},
-                                {QStringLiteral("color"), colorOf(kind)},
-                                {QStringLiteral("icon"), iconOf(kind)}});
+    m_model.append(Toast{id, int(kind), title, colorOf(kind), iconOf(kind)});
     QTimer::singleShot(kAutoCloseMs, this, [this, id] { dismiss(id); });
-    Q_EMIT toastsChanged();
     return id;
 }
 
 void ToastService::dismiss(int id)
 {
-    for (qsizetype i = 0; i < m_toasts.size(); ++i) {
-        if (m_toasts.at(i).toMap().value(QStringLiteral("id")).toInt() == id) {
-            m_toasts.removeAt(i);
-            Q_EMIT toastsChanged();
-            return;
-        }
-    }
+    m_model.remove(id);
 }
 
 void ToastService::dismissAll()
 {
-    if (m_toasts.isEmpty())
-        return;
-    m_toasts.clear();
-    Q_EMIT toastsChanged();
+    m_model.clear();
 }
 
 } // namespace norvik::toast

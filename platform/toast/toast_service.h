@@ -2,13 +2,14 @@
 // Toasts over the window: short messages in the top-right corner, in the root window's
 // own content item so that a change of page does not take them away.
 
+#include "toast_model.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QVariantList>
 #include <qqmlregistration.h>
 
 namespace norvik::toast {
@@ -18,8 +19,8 @@ class ToastService : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(Toasts)
     QML_SINGLETON
-    // Toasts on screen, oldest first: {"id", "kind", "title", "color", "icon"}.
-    Q_PROPERTY(QVariantList toasts READ toasts NOTIFY toastsChanged)
+    // Toasts on screen, oldest first; roles toastId, kind, title, toastColor, icon.
+    Q_PROPERTY(norvik::toast::ToastModel *model READ model CONSTANT FINAL)
 public:
     enum Kind { Success, Error, Info };
     Q_ENUM(Kind)
@@ -41,10 +42,7 @@ public:
     Q_INVOKABLE void dismiss(int id);
     Q_INVOKABLE void dismissAll();
 
-    [[nodiscard]] QVariantList toasts() const { return m_toasts; }
-
-Q_SIGNALS:
-    void toastsChanged();
+    [[nodiscard]] ToastModel *model() { return &m_model; }
 
 private:
     explicit ToastService(QObject *parent = nullptr);
@@ -52,7 +50,7 @@ private:
 
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_host;
-    QVariantList m_toasts;
+    ToastModel m_model{this};
     int m_nextId = 1;
 };
 

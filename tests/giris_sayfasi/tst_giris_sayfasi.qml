@@ -19,7 +19,12 @@ Item {
         readonly property string hata: "Girilen Bilgileri Kontrol Ediniz."
 
         function errorToasts() {
-            return Toasts.toasts.filter(t => t.kind === Toasts.Error && t.title === hata).length
+            let n = 0
+            for (let i = 0; i < Toasts.model.count; ++i) {
+                const t = Toasts.model.get(i)
+                n += t.kind === Toasts.Error && t.title === hata ? 1 : 0
+            }
+            return n
         }
 
         function init() { Toasts.dismissAll() }

@@ -55,7 +55,7 @@ private Q_SLOTS:
         {
             PersistentCookieJar jar(folder);
             QVERIFY2(jar.open(), qPrintable(jar.errorString()));
-            QVERIFY(jar.setCookiesFromUrl({cookie("oturum", "abc; def"), cookie("uzun", "1", now.addDays(3)),
+            QVERIFY(jar.setCookiesFromUrl({cookie("oturum", "\"abc; def\""), cookie("uzun", "1", now.addDays(3)),
                                            cookie("kisa", "2", now.addSecs(2))},
                                           m_site));
             QVERIFY(!jar.cookiesForUrl(m_site).isEmpty());
@@ -64,7 +64,7 @@ private Q_SLOTS:
         PersistentCookieJar next(folder);
         QVERIFY(next.open());
         QCOMPARE(names(next.cookiesForUrl(m_site)),
-                 QStringList({QStringLiteral("kisa=2"), QStringLiteral("oturum=abc; def"), QStringLiteral("uzun=1")}));
+                 QStringList({QStringLiteral("kisa=2"), QStringLiteral("oturum=\"abc; def\""), QStringLiteral("uzun=1")}));
         // Scope survives too: the cookies are not sent to another host.
         QVERIFY(next.cookiesForUrl(QUrl(QStringLiteral("https://example.invalid/"))).isEmpty());
 
@@ -73,7 +73,36 @@ private Q_SLOTS:
         PersistentCookieJar later(folder);
         QVERIFY(later.open());
         QCOMPARE(names(later.cookiesForUrl(m_site)),
-                 QStringList({QStringLiteral("oturum=abc; def"), QStringLiteral("uzun=1")}));
+                 QStringList({QStringLiteral("oturum=\"abc; def\""), QStringLiteral("uzun=1")}));
+    }
+
+    // Every attribute the server gave a cookie comes back after a restart as it was.
+    void attributesSurviveARestart()
+    {
+        QTemporaryDir tmp;
+        const QString folder = tmp.path() + QStringLiteral("/c");
+        const QList<QNetworkCookie> sent = QNetworkCookie::parseCookies(
+            "oturum=s3cr3t; path=/keral/; secure; HttpOnly; SameSite=Strict; expires=Fri, 01-Jan-2100 10:00:00 GMT");
+        QCOMPARE(sent.size(), 1);
+        {
+            PersistentCookieJar jar(folder);
+            QVERIFY(jar.open());
+            QVERIFY(jar.setCookiesFromUrl(sent, m_site));
+        }
+        PersistentCookieJar next(folder);
+        QVERIFY(next.open());
+        const QList<QNetworkCookie> back = next.cookiesForUrl(m_site);
+        QCOMPARE(back.size(), 1);
+        const QNetworkCookie &c = back.first();
+        QCOMPARE(c.value(), QByteArray("s3cr3t"));
+        QCOMPARE(c.path(), QStringLiteral("/keral/"));
+        QCOMPARE(c.domain(), m_site.host());
+        QVERIFY(c.isSecure());
+        QVERIFY(c.isHttpOnly());
+        QCOMPARE(c.sameSitePolicy(), QNetworkCookie::SameSite::Strict);
+        QCOMPARE(c.expirationDate(), QDateTime(QDate(2100, 1, 1), QTime(10, 0), Qt::UTC));
+        // Outside its path it is not sent.
+        QVERIFY(next.cookiesForUrl(QUrl(QStringLiteral("https://127.0.0.1:9000/baska/"))).isEmpty());
     }
 
     void aDeletionByTheServerIsStored()
@@ -119,6 +148,7 @@ private Q_SLOTS:
         QTest::newRow("bad expiry") << QByteArray(
             "{\"format\":1,\"cookies\":[{\"name\":\"eA==\",\"value\":\"eA==\",\"domain\":\"x\",\"path\":\"/\",\"expires\":\"soon\"}]}");
         QTest::newRow("deeply nested") << QByteArray(200000, '[');
+        QTest::newRow("a line that is no cookie") << QByteArray("norvik-cookies 2\noturum=x; path=/\n=; ;\n");
     }
     void damagedStoreIsSetAsideAndReplaced()
     {

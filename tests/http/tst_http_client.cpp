@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(!lastReceived()["headers"].contains("cookie"));
         QVERIFY(post(client, QStringLiteral("/liste"), norvik::Json::object()).ok());
         JCOMPARE(lastReceived()["headers"]["cookie"], "oturum=s3cr3t; tema=koyu");
-        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("cookies.json"))));
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(norvik::http::PersistentCookieJar::kFileName))));
 
         // The next run of the client: a new client and a new jar over the same folder.
         norvik::http::PersistentCookieJar jar(folder);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(m_server.received().size(), std::size_t(SharedHttpClient::kMaxRedirects + 1));
     }
 
-    void cookieStoreThatCannotBeMadeIsAStartupError()
+    void cookieStoreThatCannotBeMadeFailsTheStartUp()
     {
         QTemporaryDir other;
         QVERIFY(QDir().mkpath(other.path() + QStringLiteral("/home/Documents")));
@@ -348,7 +348,7 @@ private Q_SLOTS:
         auto step = [&]() -> QCoro::Task<> {
             try {
                 co_await norvik::detail::cerezDeposuKur();
-            } catch (const norvik::StartupError &e) {
+            } catch (const norvik::ServiceError &e) {
                 error = e.what();
             }
         };

@@ -194,12 +194,24 @@ private Q_SLOTS:
         QCOMPARE(arrivals(path).size(), 2);
     }
 
+    // Refused with fail(), or by a callback's own fault (a throw): either way the run
+    // fails once, without retry, and no later onResponse callback runs.
+    void aFailingOnResponseIsNotRetried_data()
+    {
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("fail()") << false;
+        QTest::newRow("thrown") << true;
+    }
     void aFailingOnResponseIsNotRetried()
     {
+        QFETCH(bool, throws);
         NorvikRequestEngine engine(QStringLiteral("/liste"), OJson::object());
         Trace trace;
-        engine.onResponse << [](NorvikRequestEngine &, NorvikRequestResponse &r) {
-            (void)r.result->at("sonuc").at("liste"); // the reply has no such shape: throws
+        engine.onResponse << [throws](NorvikRequestEngine &, NorvikRequestResponse &r) {
+            if (throws)
+                (void)r.result->at("sonuc").at("liste"); // the reply has no such shape
+            else if (!r.result->contains("sonuc"))
+                r.fail(QStringLiteral("the reply has no \"sonuc\""));
         };
         trace.attach(engine);
         run(engine);

@@ -32,9 +32,8 @@ class TstGirisYaniti : public QObject
     static QStringList toastTitles()
     {
         QStringList out;
-        for (const QVariant &t : ToastService::instance()->toasts())
-            out << QString::number(t.toMap().value(QStringLiteral("kind")).toInt()) + u'|'
-                       + t.toMap().value(QStringLiteral("title")).toString();
+        for (const norvik::toast::Toast &t : ToastService::instance()->model()->toasts())
+            out << QString::number(t.kind) + u'|' + t.title;
         return out;
     }
 

@@ -73,9 +73,9 @@ class TstKeralService : public QObject
     QStringList toastTitles(ToastService::Kind kind) const
     {
         QStringList out;
-        for (const QVariant &t : ToastService::instance()->toasts())
-            if (t.toMap().value(QStringLiteral("kind")).toInt() == kind)
-                out << t.toMap().value(QStringLiteral("title")).toString();
+        for (const norvik::toast::Toast &t : ToastService::instance()->model()->toasts())
+            if (t.kind == kind)
+                out << t.title;
         return out;
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
         toasts->show(ToastService::Info, QStringLiteral("önceki"));
         m_service->girisYap(QStringLiteral("admin"), QStringLiteral("yanlış-parola"));
         QTRY_COMPARE_WITH_TIMEOUT(toastTitles(ToastService::Error), QStringList{QStringLiteral("Girilen Bilgileri Kontrol Ediniz.")}, kWait);
-        QCOMPARE(toasts->toasts().size(), 1); // the earlier toast was dismissed
+        QCOMPARE(toasts->model()->count(), 1); // the earlier toast was dismissed
         QVERIFY(m_service->aktifKullanici().is_null());
         QVERIFY(!NorvikCoreService::serviceSettings().deviceEventExtras.contains("kullanici_kimlik"));
         QCOMPARE(norvik::router::Router::instance()->currentPath(), QStringLiteral("/keral/kisi/ana-sayfa"));
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(toastTitles(ToastService::Success),
                  QStringList{QStringLiteral("Sn. ") + QString::fromStdString(user["isim"].get<std::string>()) + ' '
                              + QString::fromStdString(user["soyIsim"].get<std::string>()) + QStringLiteral(" Girişiniz Yapıldı.")});
-        QCOMPARE(ToastService::instance()->toasts().size(), 1);
+        QCOMPARE(ToastService::instance()->model()->count(), 1);
         QCOMPARE(norvik::router::Router::instance()->currentPath(), QStringLiteral("/keral/uye/ana-sayfa"));
         QCOMPARE(QString::fromStdString(NorvikCoreService::serviceSettings().deviceEventExtras.dump()),
                  QStringLiteral("{\"kullanici_kimlik\":\"") + id(user) + QStringLiteral("\"}"));
@@ -173,7 +173,7 @@ private Q_SLOTS:
         m_service->cikisYap();
         QVERIFY(changed.wait(kWait));
         QVERIFY(m_service->aktifKullanici().is_null());
-        QCOMPARE(ToastService::instance()->toasts().size(), 1);
+        QCOMPARE(ToastService::instance()->model()->count(), 1);
         QCOMPARE(toastTitles(ToastService::Info), QStringList{QStringLiteral("Çıkışınız Yapıldı.")});
         QCOMPARE(norvik::router::Router::instance()->currentPath(), QStringLiteral("/keral/kisi/ana-sayfa"));
         QCOMPARE(QString::fromStdString(NorvikCoreService::serviceSettings().deviceEventExtras.dump()),
@@ -295,11 +295,11 @@ private Q_SLOTS:
         m_server.kill(); // a sudden loss, not an orderly stop
 
         ToastService::instance()->show(ToastService::Info, QStringLiteral("önceki"));
-        QSignalSpy toastsChanged(ToastService::instance(), &ToastService::toastsChanged);
+        QSignalSpy toastsChanged(ToastService::instance()->model(), &norvik::toast::ToastModel::countChanged);
         m_service->cikisYap();
         QVERIFY(toastsChanged.wait(kWait)); // the dismissal
         QTest::qWait(200);
-        QVERIFY(ToastService::instance()->toasts().isEmpty());
+        QCOMPARE(ToastService::instance()->model()->count(), 0);
         QCOMPARE(m_service->aktifKullanici().dump(), user.dump());
         QCOMPARE(norvik::router::Router::instance()->currentPath(), path);
     }

@@ -1,6 +1,5 @@
 #include "istek_yap.h"
 
-#include "norvik_core_service.h"
 #include "server_exchange.h"
 
 #include <QLoggingCategory>
@@ -49,7 +48,7 @@ void IstekCall::start()
     send(NorvikRequestType::IDLE);
     send(NorvikRequestType::REQUESTING);
 
-    const QString path = NorvikCoreService::serviceSettings().norvikServerIstekOnEk + m_endpoint;
+    const QString path = server::requestPrefix() + m_endpoint;
     const server::StartedPost started = server::post(path, m_body);
     if (!started.transfer) {
         fail(server::otherFailure(started.error).errors);

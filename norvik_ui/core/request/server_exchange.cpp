@@ -1,13 +1,42 @@
 #include "server_exchange.h"
 
-#include "norvik_core_service.h"
 #include "socketio_client.h"
+
+#include <QPointer>
 
 namespace norvik::server {
 
+namespace {
+QPointer<const socketio::Client> &socketSlot()
+{
+    static QPointer<const socketio::Client> socket;
+    return socket;
+}
+QString &prefixSlot()
+{
+    static QString prefix;
+    return prefix;
+}
+} // namespace
+
+void useSocket(const socketio::Client *socket)
+{
+    socketSlot() = socket;
+}
+
+void useRequestPrefix(const QString &prefix)
+{
+    prefixSlot() = prefix;
+}
+
+QString requestPrefix()
+{
+    return prefixSlot();
+}
+
 std::optional<QByteArray> fsidHeader()
 {
-    const socketio::Client *socket = NorvikCoreService::socket();
+    const socketio::Client *socket = socketSlot();
     if (!socket)
         return std::nullopt;
     const QString id = socket->id();

@@ -11,10 +11,21 @@
 
 #include <optional>
 
+namespace norvik::socketio {
+class Client;
+}
+
 namespace norvik::server {
 
+// What the kit's services hand down to the requests (when they make the socket and when
+// their settings change): requests never look the services up.
+void useSocket(const socketio::Client *socket);
+void useRequestPrefix(const QString &prefix);
+// The prefix the request call puts before an endpoint's name.
+[[nodiscard]] QString requestPrefix();
+
 // The "fsid" header: the socket's identifier, the text "null" while it has none.
-// Nothing when no socket was created at all.
+// Nothing when no socket was handed down.
 [[nodiscard]] std::optional<QByteArray> fsidHeader();
 
 struct StartedPost

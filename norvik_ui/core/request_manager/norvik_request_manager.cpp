@@ -127,11 +127,20 @@ QCoro::Task<> NorvikRequestEngine::start()
                 record->result = std::move(verdict.body);
             else
                 record->body = outcome.body;
+            // Not a failure of the HTTP client when a callback refuses the reply: not retried.
             try {
-                runAll(onResponse, *this, *record);
+                const QList<ResponseCallback> snapshot = onResponse;
+                for (const ResponseCallback &callback : snapshot) {
+                    if (callback)
+                        callback(*this, *record);
+                    if (record->failure)
+                        break;
+                }
                 failure.reset();
+                if (record->failure)
+                    failure = server::otherFailure(*record->failure);
             } catch (...) {
-                // Not a failure of the HTTP client: not retried.
+                // A callback's fault must not leave the run through the event loop.
                 failure = server::otherFailure(describe(std::current_exception()));
             }
             break;

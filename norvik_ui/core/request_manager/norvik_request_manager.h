@@ -21,13 +21,21 @@
 namespace norvik::request_manager {
 
 // The response holds the decoded reply body of any JSON shape: owners read the shape they
-// expect in their onResponse callbacks, and a callback that finds another fails the run.
+// expect in their onResponse callbacks, and a callback that finds another fails the run
+// with fail().
 struct NorvikRequestResponse
 {
     std::optional<Json> result;
     // The reply body as it arrived, for an engine whose owner decodes it itself
     // (decodeResult false); empty otherwise.
     QByteArray body;
+    // Set by fail(): why the reply could not be used.
+    std::optional<QString> failure;
+
+    // Fails the run with this description: it is not retried, the later onResponse
+    // callbacks are not run, the onError callbacks are. A callback fails a run this way,
+    // never by throwing (see docs/errors.md).
+    void fail(QString why) { failure = std::move(why); }
 };
 
 class NorvikRequestEngine : public QObject

@@ -1,8 +1,5 @@
 #include "norvik_translation_manager.h"
 
-#include "norvik_core_service.h"
-#include "norvik_core_steps.h"
-
 #include <QFile>
 
 namespace norvik {
@@ -159,19 +156,5 @@ QString capitalize(const QString &text)
 {
     return NorvikTranslationManager::capitalize(text);
 }
-
-namespace detail {
-QCoro::Task<> cevirileriYukle()
-{
-    QStringList files;
-    files << QStringLiteral("packages/norvik_ui/assets/translate/app_tr.json")
-          << QStringLiteral("packages/norvik_ui/assets/translate/app_us.json");
-    try {
-        co_await NorvikTranslationManager::loadFromFiles(std::move(files));
-    } catch (const TranslationLoadError &error) {
-        throw StartupError(error.what());
-    }
-}
-} // namespace detail
 
 } // namespace norvik

@@ -2,6 +2,7 @@
 
 #include "image_picker.h"
 #include "istek_yap.h"
+#include "json_variant.h"
 #include "norvik_core_service.h"
 #include "object_id.h"
 
@@ -14,19 +15,6 @@
 Q_LOGGING_CATEGORY(lcSignUp, "norvik.signup")
 
 namespace norvik {
-
-namespace {
-
-QVariant toVariant(const Json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_boolean())
-        return value.get<bool>();
-    return {};
-}
-
-} // namespace
 
 SignUpController::SignUpController()
     : m_form(Json{{"kullaniciAdi", ""},
@@ -42,10 +30,7 @@ SignUpController::SignUpController()
 
 QVariantMap SignUpController::formVariant() const
 {
-    QVariantMap out;
-    for (auto it = m_form.begin(); it != m_form.end(); ++it)
-        out.insert(QString::fromStdString(it.key()), toVariant(it.value()));
-    return out;
+    return json::toVariant(m_form).toMap();
 }
 
 void SignUpController::setPickedImage(const QString &path)

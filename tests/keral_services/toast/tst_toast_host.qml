@@ -85,7 +85,7 @@ Item {
             const close = findChild(toastItems()[0], "ToastClose")
             mouseClick(close)
             tryCompare(toastItems(), "length", 1)
-            compare(Toasts.toasts[0].title, "iki")
+            compare(Toasts.model.get(0).title, "iki")
             Toasts.show(Toasts.Error, "üç")
             Toasts.dismissAll()
             tryCompare(toastItems(), "length", 0)
@@ -112,8 +112,9 @@ Item {
             tryCompare(toastItems(), "length", 2)
             for (const toast of toastItems())
                 compare(listKeepers(toast), [], "a toast keeps no list of its own")
+            // The service's model is the only one: the host keeps no copy to bring in step.
             const host = findChild(win.contentItem, "ToastHost")
-            compare(listKeepers(host).filter(s => s.startsWith("QQmlListModel")).length, 1)
+            compare(listKeepers(host), [])
         }
 
         function test_closesByItself() {
@@ -121,7 +122,7 @@ Item {
             tryCompare(toastItems(), "length", 1)
             wait(3000)
             compare(toastItems().length, 1, "still shown before 4 s")
-            tryCompare(Toasts.toasts, "length", 0, 3000)
+            tryCompare(Toasts.model, "count", 0, 3000)
             compare(toastItems().length, 0)
         }
     }

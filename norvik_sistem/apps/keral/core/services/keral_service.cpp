@@ -1,6 +1,7 @@
 #include "keral_service.h"
 
 #include "istek_yap.h"
+#include "json_variant.h"
 #include "kullanici_service.h"
 #include "norvik_core_service.h"
 #include "router.h"
@@ -8,8 +9,6 @@
 #include "socketio_client.h"
 #include "start_detached.h"
 #include "toast_service.h"
-
-#include <QJsonDocument>
 
 namespace norvik::sistem {
 
@@ -24,15 +23,6 @@ QString textOf(const Json &object, const char *key)
         return {};
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-Json fromVariant(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return nullptr;
-    const QByteArray text = QJsonDocument::fromVariant(QVariantList{value}).toJson(QJsonDocument::Compact);
-    const Json parsed = Json::parse(text.toStdString(), nullptr, false);
-    return parsed.is_array() && !parsed.empty() ? parsed[0] : Json();
 }
 
 ToastService *toasts()
@@ -60,7 +50,7 @@ KeralService *KeralService::create(QQmlEngine *, QJSEngine *)
 
 QVariant KeralService::aktifKullaniciVariant() const
 {
-    return jsonToVariant(m_aktifKullanici);
+    return m_aktifKullanici.is_null() ? QVariant() : json::toVariant(m_aktifKullanici);
 }
 
 void KeralService::setAktifKullanici(Json kullanici)
@@ -180,12 +170,12 @@ QString KeralService::profilResmiAdresiIcin(const std::optional<QString> &kimlik
 
 bool KeralService::superYoneticiMi(const QVariant &kullanici) const
 {
-    return superYoneticiMi(fromVariant(kullanici));
+    return superYoneticiMi(json::fromVariant(kullanici));
 }
 
 QString KeralService::profilResmiAdresiOf(const QVariant &kullanici) const
 {
-    return profilResmiAdresiOf(fromVariant(kullanici));
+    return profilResmiAdresiOf(json::fromVariant(kullanici));
 }
 
 } // namespace norvik::sistem

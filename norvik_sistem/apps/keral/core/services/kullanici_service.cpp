@@ -1,26 +1,15 @@
 #include "kullanici_service.h"
 
+#include "json_variant.h"
 #include "service_registry.h"
 #include "start_detached.h"
 
-#include <QJsonDocument>
 #include <QTimer>
 
-#include <stdexcept>
 
 namespace norvik::sistem {
 
 using request_manager::NorvikRequestResponse;
-
-QVariant jsonToVariant(const Json &value)
-{
-    if (value.is_null())
-        return {};
-    // Wrapped in an array so that scalars come through as well.
-    const std::string text = Json::array({value}).dump();
-    const QVariantList list = QJsonDocument::fromJson(QByteArray::fromStdString(text)).toVariant().toList();
-    return list.isEmpty() ? QVariant() : list.first();
-}
 
 KullaniciService *KullaniciService::instance()
 {
@@ -56,8 +45,10 @@ void KullaniciService::onInit()
     m_listeIstek->onResponse.append([this](Engine &, NorvikRequestResponse &response) {
         std::optional<KullaniciListesi> liste
             = KullaniciListesi::oku(std::string_view(response.body.constData(), size_t(response.body.size())));
-        if (!liste)
-            throw std::runtime_error("the user list is not a JSON array"); // fails the run
+        if (!liste) {
+            response.fail(QStringLiteral("the user list is not a JSON array"));
+            return;
+        }
         m_model.degistir([&] { m_kullanicilar = std::move(*liste); });
         Q_EMIT kullanicilarChanged();
     });
@@ -88,7 +79,7 @@ void KullaniciService::toplamlariAl()
 
 QVariant KullaniciService::toplamlarVariant() const
 {
-    return jsonToVariant(m_toplamlar);
+    return m_toplamlar.is_null() ? QVariant() : json::toVariant(m_toplamlar);
 }
 
 } // namespace norvik::sistem

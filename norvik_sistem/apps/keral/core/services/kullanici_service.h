@@ -76,7 +76,4 @@ private:
     Engine *m_ekleIstek = nullptr;
 };
 
-// JSON to what QML reads (objects as maps, arrays as lists, null as an empty variant).
-[[nodiscard]] QVariant jsonToVariant(const Json &value);
-
 } // namespace norvik::sistem
