@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Norvik.Ui
+import Norvik.TestSupport
 
 Item {
     id: stage
@@ -97,6 +98,31 @@ Item {
             kapanisiBekle()
             compare(stage.sonuclar.length, 1)
             // A press on the dialog's own surface does not close it.
+        }
+
+        TestCeviri { id: ceviri }
+
+        // Screen readers call the barrier what the platform calls dismissing, in the
+        // language Qt's own translations give it.
+        function test_barrierLabel_data() {
+            return [
+                { tag: "Qt untranslated", ceviri: "", etiket: "Close" },
+                { tag: "Qt in Turkish", ceviri: "Kapat", etiket: "Kapat" },
+                { tag: "Qt in German", ceviri: "Schließen", etiket: "Schließen" },
+            ]
+        }
+        function test_barrierLabel(data) {
+            if (data.ceviri)
+                ceviri.kur("QPlatformTheme", "Close", data.ceviri)
+            ac(kisaIcerik)
+            acilisiBekle()
+            const bariyer = findChild(stage.Window.contentItem, "bariyer")
+            verify(bariyer)
+            compare(bariyer.Accessible.role, Accessible.Button)
+            compare(bariyer.Accessible.name, data.etiket)
+            ceviri.kaldir()
+            keyClick(Qt.Key_Escape)
+            kapanisiBekle()
         }
 
         function test_pressInsideKeepsItOpen() {

@@ -208,6 +208,17 @@ private Q_SLOTS:
         QVERIFY(!item(QStringLiteral("ResimSec"))->isVisible());
         QVERIFY(!item(QStringLiteral("ProfilEmojisi"))->isVisible());
         QTRY_COMPARE(item(QStringLiteral("ProfilResmiGorseli"))->property("status").toInt(), 2); // Ready
+        // The 40 x 30 picture at its natural size, centred on the inner disc, not scaled to it:
+        // its colour at the centre, the disc's own colour just beyond its right edge.
+        QQuickItem *picture = item(QStringLiteral("ProfilResmiGorseli"));
+        QCOMPARE(picture->property("paintedSize").toSizeF(), QSizeF(40, 30));
+        QCOMPARE(picture->size(), QSizeF(108, 108));
+        const QPointF centre = picture->mapToScene(QPointF(54, 54));
+        QCOMPARE(item(QStringLiteral("ProfilResmi"))->mapToScene(QPointF(64, 64)), centre);
+        QTRY_VERIFY(m_window->grabWindow().pixelColor(centre.toPoint()) == QColor(0x19, 0x76, 0xD2));
+        const QImage shot = m_window->grabWindow();
+        QVERIFY(shot.pixelColor((centre + QPointF(25, 0)).toPoint()) != QColor(0x19, 0x76, 0xD2));
+        QVERIFY(shot.pixelColor((centre + QPointF(0, 20)).toPoint()) != QColor(0x19, 0x76, 0xD2));
 
         const Json request = send();
         QVERIFY2(!request.is_null(), "the server received no sign-up request");

@@ -91,7 +91,8 @@ private Q_SLOTS:
         }
     }
 
-    // The strip: 10 below the top of the section, 22 high, its two buttons 5 apart.
+    // The strip: 10 below the top of the section, 22 high, its first button right at the
+    // content frame's left edge, the two buttons 5 apart.
     void stripGeometry()
     {
         Router::instance()->go(QStringLiteral("/keral/uye/stoklar/liste"));
@@ -103,6 +104,9 @@ private Q_SLOTS:
         QQuickItem *list = button(kListe);
         QCOMPARE(list->x() - (home->x() + home->width()), 5.0);
         QVERIFY(home->height() <= 22.0);
+        QQuickItem *frame = findItem(m_root, QStringLiteral("contentFrame"));
+        QVERIFY(frame);
+        QCOMPARE(home->mapToScene(QPointF(0, 0)).x(), frame->mapToScene(QPointF(0, 0)).x());
     }
 
     void listPageShowsItsFixedLine()

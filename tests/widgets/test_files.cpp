@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QThread>
@@ -45,6 +46,19 @@ public:
         if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
             return {};
         return path;
+    }
+
+    // A red picture of `width` x `height`; `turned`: a JPEG stored so, whose EXIF
+    // orientation turns it a quarter (shown `height` x `width`).
+    Q_INVOKABLE QString redPicture(int width, int height, bool turned)
+    {
+        QImage img(width, height, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        const QString path = m_dir.filePath(QStringLiteral("kirmizi-%1.%2").arg(++m_count).arg(turned ? "jpg" : "png"));
+        QImageWriter writer(path);
+        if (turned)
+            writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        return writer.write(img) ? path : QString();
     }
 
     // A named pipe nobody writes to, watched for 2 s.

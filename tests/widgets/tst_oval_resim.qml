@@ -155,6 +155,51 @@ Item {
             }
         }
 
+        Component {
+            id: naturalOnWhite
+            Rectangle {
+                property alias picture: naturalPicture
+                width: 108
+                height: 108
+                color: "white"
+                NorvikOvalImage {
+                    id: naturalPicture
+                    anchors.fill: parent
+                    fillMode: NorvikOvalImage.Natural
+                }
+            }
+        }
+
+        // At natural size a picture keeps its size, centred on whole pixels; what lies
+        // beyond the oval is cut off, and an upright turn stored in the file is followed.
+        // Points: [x, y, red (else white)].
+        function test_naturalSize_data() {
+            return [
+                { tag: "smaller than the oval", w: 40, h: 30, turned: false, painted: Qt.size(40, 30),
+                  points: [[54, 54, true], [34, 39, true], [73, 68, true], [33, 54, false], [74, 54, false],
+                           [54, 38, false], [54, 69, false]] },
+                { tag: "larger than the oval", w: 400, h: 300, turned: false, painted: Qt.size(400, 300),
+                  points: [[54, 54, true], [104, 54, true], [54, 4, true], [4, 4, false], [104, 104, false]] },
+                { tag: "turned upright from its file", w: 60, h: 20, turned: true, painted: Qt.size(20, 60),
+                  points: [[54, 54, true], [54, 30, true], [54, 78, true], [40, 54, false], [54, 20, false]] },
+            ]
+        }
+        function test_naturalSize(data) {
+            const path = files.redPicture(data.w, data.h, data.turned)
+            verify(path !== "")
+            const o = createTemporaryObject(naturalOnWhite, stage)
+            o.picture.source = "file://" + path
+            tryCompare(o.picture, "status", NorvikOvalImage.Ready)
+            compare(o.picture.paintedSize, data.painted)
+            waitForRendering(o)
+            const shot = grabImage(o)
+            for (const [x, y, red] of data.points) {
+                const c = shot.pixel(x, y)
+                const ok = red ? c.r > 0.9 && c.g < 0.15 && c.b < 0.15 : c.r > 0.9 && c.g > 0.9 && c.b > 0.9
+                verify(ok, `${x},${y} is ${c}, expected ${red ? "red" : "white"}`)
+            }
+        }
+
         function test_switchingSources() {
             const o = createTemporaryObject(oval, stage, { imageUrl: "https://resim.test/red.png" })
             const picture = findChild(o, "picture")

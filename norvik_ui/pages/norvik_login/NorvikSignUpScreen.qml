@@ -74,10 +74,13 @@ KitSayfasi {
                     text: "👨🏻\u200D💼"
                     font.pixelSize: 56
                 }
+                // At its natural size, centred, in a box reaching 3 beyond each edge of the
+                // disc (at natural size the box only fixes the centre), clipped by the disc.
                 NorvikOvalImage {
                     objectName: "ProfilResmiGorseli"
                     anchors.fill: parent
                     visible: root.resimVar
+                    fillMode: NorvikOvalImage.Natural
                     source: root.resimVar ? "file:" + root.controller.pickedImage : ""
                 }
             }

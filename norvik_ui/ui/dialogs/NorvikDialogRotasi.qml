@@ -35,9 +35,10 @@ T.Popup {
     height: Math.min(kolon.implicitHeight, 0.9 * (parent ? parent.height : 0))
 
     T.Overlay.modal: Rectangle {
+        objectName: "bariyer"
         color: dialog.bariyerRengi
         Accessible.role: Accessible.Button
-        Accessible.name: "Kapat"
+        Accessible.name: NorvikDialog.bariyerEtiketi
         Accessible.onPressAction: dialog.close()
         Behavior on opacity { NumberAnimation { duration: dialog.sure } }
     }

@@ -2,6 +2,8 @@
 
 #include "norvik_dialog_sonucu.h"
 
+#include <QCoreApplication>
+
 namespace norvik {
 
 NorvikDialogAttached::NorvikDialogAttached(QObject *attachee) : QObject(attachee) {}
@@ -10,6 +12,13 @@ void NorvikDialogAttached::kapat(const QVariant &deger)
 {
     if (NorvikDialogSonucu *sonuc = sonucuOf(qobject_cast<QQuickItem *>(parent())))
         sonuc->kapat(deger);
+}
+
+QString NorvikDialogAttached::bariyerEtiketi()
+{
+    // The text and context under which Qt's platform theme names its standard Close
+    // button, so that whichever translation of Qt is loaded names the barrier too.
+    return QCoreApplication::translate("QPlatformTheme", "Close");
 }
 
 NorvikDialogSonucu *NorvikDialogAttached::sonucuOf(const QQuickItem *item)

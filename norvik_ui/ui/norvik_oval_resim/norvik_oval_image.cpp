@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPainterPath>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -25,10 +26,68 @@ namespace norvik {
 
 namespace {
 
-QCache<QString, QImage> &pictureCache()
+struct Decoded
 {
-    static QCache<QString, QImage> cache(32 * 1024 * 1024);
+    QImage image;
+    QSize natural; // of the whole picture
+};
+
+QCache<QString, Decoded> &pictureCache()
+{
+    static QCache<QString, Decoded> cache(32 * 1024 * 1024);
     return cache;
+}
+
+// Where a picture of size `natural` lies at its natural size, centred on an item of
+// `item` logical pixels; whole pixels, so that it is drawn sharp.
+QRect naturalRect(const QSize &natural, const QSizeF &item)
+{
+    return {int(std::floor((item.width() - natural.width()) / 2)), int(std::floor((item.height() - natural.height()) / 2)),
+            natural.width(), natural.height()};
+}
+
+// Decodes the part of the picture that lies over an item of `item` logical pixels when
+// the picture is centred on it at its natural size: a large photo costs only that part.
+Decoded decodeNatural(const QByteArray &data, const QSizeF &item)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QSize full = reader.size();
+    if (full.isValid() && qint64(full.width()) * full.height() > NorvikOvalImage::kMaxPixels)
+        return {};
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const bool plain = reader.transformation() == QImageIOHandler::TransformationNone;
+    if (turned)
+        full.transpose();
+    // The part of a picture of size `whole` over the item, in the picture's coordinates.
+    const auto over = [&item](const QSize &whole) {
+        const QRect at = naturalRect(whole, item);
+        const QRect area(QPoint(0, 0), QSizeF(std::ceil(item.width()), std::ceil(item.height())).toSize());
+        return at.intersected(area).translated(-at.topLeft());
+    };
+    QRect visible;
+    if (full.isValid()) {
+        visible = over(full);
+        // The region is given in the file's own orientation, so only a plain picture is cut
+        // while decoding; a turned one is cut once turned.
+        if (plain && !visible.isEmpty())
+            reader.setClipRect(visible);
+    }
+    QImage img = reader.read();
+    if (img.isNull())
+        return {};
+    if (!full.isValid()) {
+        full = img.size();
+        visible = over(full);
+    }
+    if (!plain || img.size() != visible.size())
+        img = visible.isEmpty() ? QImage() : img.copy(visible);
+    if (img.isNull())
+        return {QImage(), full}; // nothing of it over the item
+    return {img.convertToFormat(QImage::Format_ARGB32_Premultiplied), full};
 }
 
 // Decodes at the size shown, cropped to cover it (the picture's middle is kept).
@@ -151,8 +210,15 @@ void NorvikOvalImage::geometryChange(const QRectF &newGeometry, const QRectF &ol
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     // The oval grows and shrinks in animation; the picture is decoded again once it
     // is bigger than the one we hold, and otherwise scaled while painting.
-    if (isComponentComplete() && m_status == Ready && !m_image.isNull()
-        && (pixelSize().width() > m_image.width() || pixelSize().height() > m_image.height()))
+    if (!isComponentComplete() || m_status != Ready)
+        return;
+    // At natural size, what shows of the picture depends on the item's size itself.
+    if (m_fillMode == Natural) {
+        if (newGeometry.size() != oldGeometry.size())
+            load();
+        return;
+    }
+    if (!m_image.isNull() && (pixelSize().width() > m_image.width() || pixelSize().height() > m_image.height()))
         load();
 }
 
@@ -164,30 +230,64 @@ QSize NorvikOvalImage::pixelSize() const
 
 QString NorvikOvalImage::cacheKey() const
 {
-    const QSize s = pixelSize();
-    return m_source.toString() + QLatin1Char('@') + QString::number(s.width()) + QLatin1Char('x')
-        + QString::number(s.height());
+    const QSize s = m_fillMode == Natural ? QSizeF(std::ceil(width()), std::ceil(height())).toSize() : pixelSize();
+    return (m_fillMode == Natural ? QStringLiteral("natural:") : QString()) + m_source.toString() + QLatin1Char('@')
+        + QString::number(s.width()) + QLatin1Char('x') + QString::number(s.height());
+}
+
+void NorvikOvalImage::setFillMode(FillMode mode)
+{
+    if (mode == m_fillMode)
+        return;
+    m_fillMode = mode;
+    Q_EMIT fillModeChanged();
+    if (isComponentComplete())
+        load();
+}
+
+QSizeF NorvikOvalImage::paintedSize() const
+{
+    if (m_status != Ready)
+        return {};
+    return m_fillMode == Natural ? QSizeF(m_naturalSize) : size();
+}
+
+QRectF NorvikOvalImage::pictureRect() const
+{
+    return m_fillMode == Natural ? QRectF(naturalRect(m_naturalSize, size())) : QRectF(0, 0, width(), height());
+}
+
+void NorvikOvalImage::setImage(const QImage &image, const QSize &natural)
+{
+    const QSizeF before = paintedSize();
+    m_image = image;
+    m_naturalSize = natural;
+    update();
+    if (paintedSize() != before)
+        Q_EMIT paintedSizeChanged();
 }
 
 void NorvikOvalImage::setStatus(Status s)
 {
     if (s == m_status)
         return;
+    const QSizeF before = paintedSize();
     m_status = s;
     Q_EMIT statusChanged();
+    if (paintedSize() != before)
+        Q_EMIT paintedSizeChanged();
 }
 
 void NorvikOvalImage::load()
 {
     dropReply();
-    m_image = QImage();
-    update();
+    setImage({}, {});
     if (m_source.isEmpty() || !m_source.isValid()) {
         setStatus(Null);
         return;
     }
-    if (QImage *cached = pictureCache().object(cacheKey())) {
-        m_image = *cached;
+    if (Decoded *cached = pictureCache().object(cacheKey())) {
+        setImage(cached->image, cached->natural);
         setStatus(Ready);
         return;
     }
@@ -251,14 +351,17 @@ void NorvikOvalImage::load()
 
 void NorvikOvalImage::finish(const QByteArray &data)
 {
-    const QImage img = data.size() > kMaxBytes ? QImage() : decodeCover(data, pixelSize());
-    if (img.isNull()) {
+    Decoded decoded;
+    if (data.size() <= kMaxBytes)
+        decoded = m_fillMode == Natural ? decodeNatural(data, size()) : Decoded{decodeCover(data, pixelSize()), {}};
+    // A natural-size picture wholly off the item decodes to nothing but is no failure.
+    if (decoded.image.isNull() && decoded.natural.isEmpty()) {
         setStatus(Error);
         return;
     }
-    m_image = img;
-    pictureCache().insert(cacheKey(), new QImage(img), int(std::min<qsizetype>(img.sizeInBytes(), INT_MAX)));
-    update();
+    const qsizetype cost = std::max<qsizetype>(1, decoded.image.sizeInBytes());
+    pictureCache().insert(cacheKey(), new Decoded(decoded), int(std::min<qsizetype>(cost, INT_MAX)));
+    setImage(decoded.image, decoded.natural);
     setStatus(Ready);
 }
 
@@ -266,6 +369,10 @@ void NorvikOvalImage::paint(QPainter *painter)
 {
     if (m_image.isNull() || width() <= 0 || height() <= 0)
         return;
+    if (m_fillMode == Natural) {
+        paintNatural(painter);
+        return;
+    }
     // A brush of the picture filling an antialiased ellipse gives a smooth edge,
     // which a clip path would not.
     painter->setRenderHint(QPainter::Antialiasing);
@@ -277,6 +384,21 @@ void NorvikOvalImage::paint(QPainter *painter)
     painter->setPen(Qt::NoPen);
     painter->setBrush(brush);
     painter->drawEllipse(QRectF(0, 0, width(), height()));
+}
+
+void NorvikOvalImage::paintNatural(QPainter *painter)
+{
+    // Only the part over the item was kept; it is drawn one to one where it lies, and
+    // only inside the oval, whose edge stays smooth.
+    const QRectF visible = pictureRect().intersected(QRectF(0, 0, width(), height()));
+    QPainterPath oval;
+    oval.addEllipse(QRectF(0, 0, width(), height()));
+    QPainterPath picture;
+    picture.addRect(QRectF(visible.topLeft(), QSizeF(m_image.size())));
+    painter->setRenderHint(QPainter::Antialiasing);
+    QBrush brush(m_image);
+    brush.setTransform(QTransform::fromTranslate(visible.left(), visible.top()));
+    painter->fillPath(oval.intersected(picture), brush);
 }
 
 } // namespace norvik

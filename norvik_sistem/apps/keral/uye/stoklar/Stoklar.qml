@@ -4,8 +4,7 @@ import Norvik.Ui
 import Norvik.Router
 
 // The stocks section's layout: under a gap of 10, a strip 22 high with the section's two
-// buttons at its left (inset as far as the gap above), the one of the page now shown in
-// yellow; the page below it.
+// buttons at its left edge, the one of the page now shown in yellow; the page below it.
 Item {
     id: root
 
@@ -36,11 +35,10 @@ Item {
 
         Row {
             objectName: "bolumMenusu"
-            x: 10
             height: parent.height
             spacing: 5
             // In a window too narrow for both, the strip shrinks as a whole.
-            scale: Math.min(1, (serit.width - x) / Math.max(1, implicitWidth))
+            scale: Math.min(1, serit.width / Math.max(1, implicitWidth))
             transformOrigin: Item.Left
             BolumButonu { text: "🏠 Ana Sayfa"; hedef: "/keral/uye/stoklar/ana-sayfa" }
             BolumButonu { text: "🧬 Stok Listesi"; hedef: "/keral/uye/stoklar/liste" }
