@@ -14,7 +14,6 @@
 #include "router.h"
 #include "routes.h"
 #include "server_connection.h"
-#include "service_registry.h"
 #include "socketio_client.h"
 #include "test_home.h"
 
@@ -24,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -77,6 +77,13 @@ class TstAdminSayfalari : public QObject
         collect(m_window->contentItem(), match, out);
         return out;
     }
+    // The values of the add-user form on screen, or null when the form is closed.
+    KullaniciEkleFormService *formService() const
+    {
+        QQuickItem *form = item(QStringLiteral("KullaniciEkleForm"));
+        return form ? form->property("formService").value<KullaniciEkleFormService *>() : nullptr;
+    }
+
     QQuickItem *item(const QString &name) const
     {
         const auto found = items([&](QQuickItem *i) { return i->objectName() == name; });
@@ -149,13 +156,16 @@ class TstAdminSayfalari : public QObject
         scroller()->setProperty("contentY", 0);
         click(item(QStringLiteral("EkleDugmesi")));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("KullaniciEkleForm")) && item(QStringLiteral("Kutu:isim")), kWait);
-        QTRY_VERIFY(norvik::registry::find<KullaniciEkleFormService>());
+        QTRY_VERIFY(formService());
         QTest::qWait(1100); // the opening
     }
     void closeForm()
     {
+        QPointer<KullaniciEkleFormService> values(formService());
+        QVERIFY(values);
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("KullaniciEkleForm")), 3000);
+        QTRY_VERIFY(!values); // the form's values went with it
     }
     // Presses "Ekle" and waits for the run to end (busy on, then off).
     void submit(bool expectRequest = true)
@@ -425,7 +435,6 @@ private Q_SLOTS:
     // submissions use identifiers whose counters are one apart. A reopened form is empty.
     void formWithPicture()
     {
-        QTRY_VERIFY(!norvik::registry::find<KullaniciEkleFormService>()); // the last form's holder went with it
         openForm();
         QCOMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
         QCOMPARE(item(QStringLiteral("Kutu:isim"))->property("text").toString(), QString());
@@ -483,7 +492,7 @@ private Q_SLOTS:
 
         // A picture that went away since it was picked stops the submission, and says why.
         QVERIFY(QFile::copy(path, m_home.filePath(QStringLiteral("gecici.png"))));
-        KullaniciEkleFormService *form = norvik::registry::find<KullaniciEkleFormService>();
+        KullaniciEkleFormService *form = formService();
         QVERIFY(form);
         form->setSecilenResim(m_home.filePath(QStringLiteral("gecici.png")));
         QVERIFY(QFile::remove(m_home.filePath(QStringLiteral("gecici.png"))));

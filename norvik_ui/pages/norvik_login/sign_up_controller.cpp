@@ -16,8 +16,8 @@ Q_LOGGING_CATEGORY(lcSignUp, "norvik.signup")
 
 namespace norvik {
 
-SignUpController::SignUpController()
-    : m_form(Json{{"kullaniciAdi", ""},
+SignUpController::SignUpController(QObject *parent)
+    : QObject(parent), m_form(Json{{"kullaniciAdi", ""},
                   {"ePosta", ""},
                   {"parola", ""},
                   {"parolaTekrar", ""},

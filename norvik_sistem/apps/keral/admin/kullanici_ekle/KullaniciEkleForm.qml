@@ -5,14 +5,13 @@ import Norvik.Ui
 
 // The add-user form: the picture with its choose or remove button, seven text boxes and
 // the submit button, which shows a spinner while the add-user request is busy. Its
-// values live in a KullaniciEkleFormService registered while the form exists; the form
-// checks nothing itself, the server decides.
+// values live in a KullaniciEkleFormService of its own, made with the form and gone with
+// it, so every opening starts empty; the form checks nothing itself, the server decides.
 Column {
     id: form
     objectName: "KullaniciEkleForm"
 
-    readonly property KullaniciEkleFormDurumu durum: KullaniciEkleFormDurumu {}
-    readonly property KullaniciEkleFormService formService: durum.formService
+    readonly property KullaniciEkleFormService formService: KullaniciEkleFormService {}
     readonly property var ekleIstek: KeralService.kullaniciService.ekleIstek
     readonly property bool mesgul: ekleIstek ? ekleIstek.busy : false
 

@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(lcKullaniciEkle, "norvik.kullanici_ekle")
 
 namespace norvik::sistem {
 
-KullaniciEkleFormService::KullaniciEkleFormService() = default;
+KullaniciEkleFormService::KullaniciEkleFormService(QObject *parent) : QObject(parent) {}
 
 QString KullaniciEkleFormService::secilenResimAdresi() const
 {

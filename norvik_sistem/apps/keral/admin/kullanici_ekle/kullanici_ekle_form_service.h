@@ -1,6 +1,6 @@
 #pragma once
 // The add-user form's values: the request body being built and the picked picture.
-// Registered in the service registry while the form is open (KullaniciEkleFormDurumu).
+// The form makes one in QML; it lives as long as the form.
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -15,14 +15,12 @@ class KullaniciEkleFormService : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("registered by the form's state, KullaniciEkleFormDurumu")
     // The picked picture's local path; empty when there is none.
     Q_PROPERTY(QString secilenResim READ secilenResim NOTIFY secilenResimChanged FINAL)
     // The same as a file address, for pictures to show; empty when there is none.
     Q_PROPERTY(QString secilenResimAdresi READ secilenResimAdresi NOTIFY secilenResimChanged FINAL)
 public:
-
-    KullaniciEkleFormService();
+    explicit KullaniciEkleFormService(QObject *parent = nullptr);
 
     [[nodiscard]] const Json &formVerisi() const { return m_formVerisi; }
     [[nodiscard]] QString secilenResim() const { return m_secilenResim; }
