@@ -474,7 +474,7 @@ private Q_SLOTS:
             QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{24}$")).match(id).hasMatch(), qPrintable(id));
             QCOMPARE(form.value(QStringLiteral("profilResmi")).toString(), id);
             QCOMPARE(file.value(QStringLiteral("dosyaAdi")).toString(), QStringLiteral("yuz.png"));
-            QCOMPARE(file.value(QStringLiteral("tur")).toString(), QStringLiteral("application/octet-stream"));
+            QCOMPARE(file.value(QStringLiteral("tur")).toString(), QStringLiteral("image/png"));
             const QJsonObject headers = file.value(QStringLiteral("basliklar")).toObject();
             QCOMPARE(headers.keys(), (QStringList{"cihazid", "kullanici", "mime", "realpath"}));
             QCOMPARE(headers.value(QStringLiteral("realpath")).toString(), path);
@@ -511,6 +511,28 @@ private Q_SLOTS:
         for (const char *k : {"isim", "soyisim", "kullaniciAdi", "eposta", "parola", "parolaTekrar", "telefon"})
             QCOMPARE(item(QStringLiteral("Kutu:") + QLatin1String(k))->property("text").toString(), QString());
         QCOMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
+        closeForm();
+    }
+
+    // The boxes show the form's values as they are now, not as they were when the boxes
+    // were made: a value set after opening reaches its box, and typing in one box leaves
+    // the others and the holder in step.
+    void formBoxesFollowTheValues()
+    {
+        openForm();
+        KullaniciEkleFormService *values = formService();
+        QVERIFY(values);
+        values->degistir(QStringLiteral("telefon"), QStringLiteral("05551234567"));
+        values->degistir(QStringLiteral("eposta"), QStringLiteral("ece@example.com"));
+        QTRY_COMPARE(item(QStringLiteral("Kutu:telefon"))->property("text").toString(), QStringLiteral("05551234567"));
+        QCOMPARE(item(QStringLiteral("Kutu:eposta"))->property("text").toString(), QStringLiteral("ece@example.com"));
+
+        type(QStringLiteral("isim"), QStringLiteral("Ece"));
+        QCOMPARE(values->degerler().value(QStringLiteral("isim")).toString(), QStringLiteral("Ece"));
+        QCOMPARE(item(QStringLiteral("Kutu:isim"))->property("text").toString(), QStringLiteral("Ece"));
+        QCOMPARE(item(QStringLiteral("Kutu:telefon"))->property("text").toString(), QStringLiteral("05551234567"));
+        // Sent as the boxes show them.
+        QCOMPARE(QString::fromStdString(values->formVerisi().at("telefon").get<std::string>()), QStringLiteral("05551234567"));
         closeForm();
     }
 

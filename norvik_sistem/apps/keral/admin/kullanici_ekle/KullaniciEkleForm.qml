@@ -44,7 +44,7 @@ Column {
         width: form.width
         prefixSize: 14
         yaziBoyutu: 12
-        value: form.formService.deger(anahtar)
+        value: form.formService.degerler[anahtar]
         onChanged: text => form.formService.degistir(anahtar, text)
     }
 
