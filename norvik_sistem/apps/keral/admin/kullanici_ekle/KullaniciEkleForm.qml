@@ -15,9 +15,9 @@ Column {
     readonly property var ekleIstek: KeralService.kullaniciService.ekleIstek
     readonly property bool mesgul: ekleIstek ? ekleIstek.busy : false
 
-    readonly property color mavi: "#2196F3"
+    readonly property color mavi: NorvikPalette.blue500
     readonly property color maviAcik: "#90CAF9"
-    readonly property color maviVurgu: "#448AFF"
+    readonly property color maviVurgu: NorvikPalette.blueAccent200
     readonly property color kirmizi: "#F44336"
     readonly property color kirmiziAcik: "#EF9A9A"
     readonly property int gecis: 500
