@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace norvik {
@@ -20,6 +21,14 @@ struct NorvikFilePart
     QByteArray content;
     QByteArray contentType = "application/octet-stream";
     QList<QPair<QByteArray, QByteArray>> headers;
+
+    // The file at `path`, read whole, as the part `field`: its file name is `fileName`
+    // (the file's own name when empty), its content type the one its name and content
+    // show (application/octet-stream when neither tells). Nothing when the file cannot
+    // be read to its end; `error` then says why. Every form that sends a picked file
+    // makes its part here.
+    [[nodiscard]] static std::optional<NorvikFilePart> fromFile(const QString &path, const QString &field,
+                                                                const QString &fileName, QString *error);
 };
 
 // A multipart form as the server expects it: the text field "req_body" with the JSON

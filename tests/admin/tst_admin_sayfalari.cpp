@@ -14,7 +14,6 @@
 #include "router.h"
 #include "routes.h"
 #include "server_connection.h"
-#include "service_registry.h"
 #include "socketio_client.h"
 #include "test_home.h"
 
@@ -24,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -77,6 +77,13 @@ class TstAdminSayfalari : public QObject
         collect(m_window->contentItem(), match, out);
         return out;
     }
+    // The values of the add-user form on screen, or null when the form is closed.
+    KullaniciEkleFormService *formService() const
+    {
+        QQuickItem *form = item(QStringLiteral("KullaniciEkleForm"));
+        return form ? form->property("formService").value<KullaniciEkleFormService *>() : nullptr;
+    }
+
     QQuickItem *item(const QString &name) const
     {
         const auto found = items([&](QQuickItem *i) { return i->objectName() == name; });
@@ -149,13 +156,16 @@ class TstAdminSayfalari : public QObject
         scroller()->setProperty("contentY", 0);
         click(item(QStringLiteral("EkleDugmesi")));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("KullaniciEkleForm")) && item(QStringLiteral("Kutu:isim")), kWait);
-        QTRY_VERIFY(norvik::registry::find<KullaniciEkleFormService>());
+        QTRY_VERIFY(formService());
         QTest::qWait(1100); // the opening
     }
     void closeForm()
     {
+        QPointer<KullaniciEkleFormService> values(formService());
+        QVERIFY(values);
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("KullaniciEkleForm")), 3000);
+        QTRY_VERIFY(!values); // the form's values went with it
     }
     // Presses "Ekle" and waits for the run to end (busy on, then off).
     void submit(bool expectRequest = true)
@@ -425,7 +435,6 @@ private Q_SLOTS:
     // submissions use identifiers whose counters are one apart. A reopened form is empty.
     void formWithPicture()
     {
-        QTRY_VERIFY(!norvik::registry::find<KullaniciEkleFormService>()); // the last form's holder went with it
         openForm();
         QCOMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
         QCOMPARE(item(QStringLiteral("Kutu:isim"))->property("text").toString(), QString());
@@ -465,7 +474,7 @@ private Q_SLOTS:
             QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{24}$")).match(id).hasMatch(), qPrintable(id));
             QCOMPARE(form.value(QStringLiteral("profilResmi")).toString(), id);
             QCOMPARE(file.value(QStringLiteral("dosyaAdi")).toString(), QStringLiteral("yuz.png"));
-            QCOMPARE(file.value(QStringLiteral("tur")).toString(), QStringLiteral("application/octet-stream"));
+            QCOMPARE(file.value(QStringLiteral("tur")).toString(), QStringLiteral("image/png"));
             const QJsonObject headers = file.value(QStringLiteral("basliklar")).toObject();
             QCOMPARE(headers.keys(), (QStringList{"cihazid", "kullanici", "mime", "realpath"}));
             QCOMPARE(headers.value(QStringLiteral("realpath")).toString(), path);
@@ -483,7 +492,7 @@ private Q_SLOTS:
 
         // A picture that went away since it was picked stops the submission, and says why.
         QVERIFY(QFile::copy(path, m_home.filePath(QStringLiteral("gecici.png"))));
-        KullaniciEkleFormService *form = norvik::registry::find<KullaniciEkleFormService>();
+        KullaniciEkleFormService *form = formService();
         QVERIFY(form);
         form->setSecilenResim(m_home.filePath(QStringLiteral("gecici.png")));
         QVERIFY(QFile::remove(m_home.filePath(QStringLiteral("gecici.png"))));
@@ -502,6 +511,28 @@ private Q_SLOTS:
         for (const char *k : {"isim", "soyisim", "kullaniciAdi", "eposta", "parola", "parolaTekrar", "telefon"})
             QCOMPARE(item(QStringLiteral("Kutu:") + QLatin1String(k))->property("text").toString(), QString());
         QCOMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
+        closeForm();
+    }
+
+    // The boxes show the form's values as they are now, not as they were when the boxes
+    // were made: a value set after opening reaches its box, and typing in one box leaves
+    // the others and the holder in step.
+    void formBoxesFollowTheValues()
+    {
+        openForm();
+        KullaniciEkleFormService *values = formService();
+        QVERIFY(values);
+        values->degistir(QStringLiteral("telefon"), QStringLiteral("05551234567"));
+        values->degistir(QStringLiteral("eposta"), QStringLiteral("ece@example.com"));
+        QTRY_COMPARE(item(QStringLiteral("Kutu:telefon"))->property("text").toString(), QStringLiteral("05551234567"));
+        QCOMPARE(item(QStringLiteral("Kutu:eposta"))->property("text").toString(), QStringLiteral("ece@example.com"));
+
+        type(QStringLiteral("isim"), QStringLiteral("Ece"));
+        QCOMPARE(values->degerler().value(QStringLiteral("isim")).toString(), QStringLiteral("Ece"));
+        QCOMPARE(item(QStringLiteral("Kutu:isim"))->property("text").toString(), QStringLiteral("Ece"));
+        QCOMPARE(item(QStringLiteral("Kutu:telefon"))->property("text").toString(), QStringLiteral("05551234567"));
+        // Sent as the boxes show them.
+        QCOMPARE(QString::fromStdString(values->formVerisi().at("telefon").get<std::string>()), QStringLiteral("05551234567"));
         closeForm();
     }
 

@@ -8,7 +8,6 @@
 #include "router.h"
 #include "routes.h"
 #include "server_connection.h"
-#include "service_registry.h"
 #include "shared_http_client.h"
 #include "test_home.h"
 #include "toast_service.h"
@@ -129,11 +128,11 @@ private Q_SLOTS:
             QCOMPARE(object->property("giris").value<QObject *>(), m_service);
             QCOMPARE(object->property("kullanici").value<QObject *>(), m_service->kullaniciService());
         }
-        // The engine's end leaves the services alive: they belong to the registry.
+        // The engine's end leaves the services alive: they live for the process.
         QCOMPARE(KeralService::instance(), m_service);
         auto *users = m_service->kullaniciService();
         QVERIFY(users);
-        QCOMPARE(norvik::registry::find<norvik::sistem::KullaniciService>(), users);
+        QCOMPARE(norvik::sistem::KullaniciService::instance(), users);
         QVERIFY(users->listeIstek() && users->toplamlarIstek() && users->ekleIstek());
         QCOMPARE(users->listeIstek()->path, QStringLiteral("/keral/admin/kullanicilar/liste"));
         QCOMPARE(QString::fromStdString(users->toplamlar().dump()),

@@ -5,7 +5,6 @@
 #include "object_id.h"
 #include "route_shell.h"
 #include "router.h"
-#include "service_registry.h"
 #include "sign_up_controller.h"
 #include "uygulama.h"
 
@@ -37,6 +36,15 @@ class TstKitPages : public QObject
     QByteArray m_pictureBytes;
 
     QQuickItem *page() const { return viewOf(innermostOutlet(m_root)); }
+
+    // The form of the sign-up page on screen, or null when none is.
+    SignUpController *controller() const
+    {
+        QQuickItem *shown = page();
+        return shown && shown->objectName() == QLatin1String("NorvikSignUpScreen")
+            ? shown->property("controller").value<SignUpController *>()
+            : nullptr;
+    }
 
     QQuickItem *item(const QString &name) const
     {
@@ -76,7 +84,7 @@ class TstKitPages : public QObject
     Json send()
     {
         const qsizetype before = signUps().size();
-        QSignalSpy finished(norvik::registry::find<SignUpController>(), &SignUpController::sendFinished);
+        QSignalSpy finished(controller(), &SignUpController::sendFinished);
         click(item(QStringLiteral("Gonder")));
         if (!finished.wait(kWait) && finished.isEmpty())
             return {};
@@ -178,7 +186,7 @@ private Q_SLOTS:
     void untouchedFormIsSentAsItIs()
     {
         Router::instance()->go(QStringLiteral("/norvik-signup"));
-        QVERIFY(norvik::registry::find<SignUpController>());
+        QTRY_VERIFY(controller());
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^sign-up answer: \\{\"ok\":true\\}$")));
         const Json request = send();
         QVERIFY2(!request.is_null(), "the server received no sign-up request");
@@ -202,8 +210,8 @@ private Q_SLOTS:
 
         QVERIFY(item(QStringLiteral("ProfilEmojisi"))->isVisible());
         pickWith({Qt::Key_Return});
-        auto *controller = norvik::registry::find<SignUpController>();
-        QCOMPARE(controller->pickedImage(), m_picture);
+        SignUpController *form = controller();
+        QCOMPARE(form->pickedImage(), m_picture);
         QTRY_VERIFY(item(QStringLiteral("ResimSil"))->isVisible());
         QVERIFY(!item(QStringLiteral("ResimSec"))->isVisible());
         QVERIFY(!item(QStringLiteral("ProfilEmojisi"))->isVisible());
@@ -266,22 +274,22 @@ private Q_SLOTS:
     {
         pickWith({Qt::Key_Escape});
         QTest::qWait(50);
-        QCOMPARE(norvik::registry::find<SignUpController>()->pickedImage(), QString());
+        QCOMPARE(controller()->pickedImage(), QString());
         QVERIFY(item(QStringLiteral("ResimSec"))->isVisible());
     }
 
-    // The form lives with the page: leaving it unregisters it, coming back starts afresh.
+    // The form lives with the page: leaving it deletes it, coming back starts afresh.
     void reopenedPageStartsAfresh()
     {
-        auto *before = norvik::registry::find<SignUpController>();
+        auto *before = controller();
         QVERIFY(before);
         QPointer<SignUpController> old(before);
         Router::instance()->go(QStringLiteral("/norvik-login"));
         QTRY_VERIFY(!old);
-        QVERIFY(!norvik::registry::find<SignUpController>());
+        QVERIFY(!controller());
         Router::instance()->go(QStringLiteral("/norvik-signup"));
-        auto *fresh = norvik::registry::find<SignUpController>();
-        QVERIFY(fresh);
+        QTRY_VERIFY(controller());
+        auto *fresh = controller();
         QCOMPARE(QString::fromStdString(fresh->form().dump()),
                  QStringLiteral(R"({"kullaniciAdi":"","ePosta":"","parola":"","parolaTekrar":"","isim":"","soyIsim":"","profilResmi":null,"anlasma":false})"));
         QCOMPARE(findItem(item(QStringLiteral("Kutu:isim")), QStringLiteral("field"))->property("text").toString(),

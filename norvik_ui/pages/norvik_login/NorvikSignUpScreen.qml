@@ -11,8 +11,8 @@ KitSayfasi {
     objectName: "NorvikSignUpScreen"
     ustBosluk: 100
 
-    NorvikSignUpState { id: durum }
-    readonly property SignUpController controller: durum.controller
+    // The page's own form: made with the page and gone with it, so each visit starts afresh.
+    readonly property SignUpController controller: SignUpController {}
     readonly property bool resimVar: controller.pickedImage !== ""
 
     readonly property color linkRengi: NorvikPalette.blueAccent200

@@ -6,9 +6,7 @@
 #include "norvik_core_service.h"
 #include "object_id.h"
 
-#include <QFile>
 #include <QLoggingCategory>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QUrl>
 
@@ -16,8 +14,8 @@ Q_LOGGING_CATEGORY(lcSignUp, "norvik.signup")
 
 namespace norvik {
 
-SignUpController::SignUpController()
-    : m_form(Json{{"kullaniciAdi", ""},
+SignUpController::SignUpController(QObject *parent)
+    : QObject(parent), m_form(Json{{"kullaniciAdi", ""},
                   {"ePosta", ""},
                   {"parola", ""},
                   {"parolaTekrar", ""},
@@ -77,21 +75,17 @@ bool SignUpController::sendForm()
     NorvikFormData data;
     m_form["profilResmi"] = nullptr;
     if (!m_pickedImage.isEmpty()) {
-        QFile file(m_pickedImage);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qCWarning(lcSignUp) << "the picked picture cannot be read:" << file.errorString();
-            Q_EMIT formChanged();
-            return false;
-        }
         // The part's field and file name are the picture's new identifier, which the
         // request body names in "profilResmi".
         const QString id = device::newObjectId();
-        NorvikFilePart part;
-        part.field = id;
-        part.fileName = id;
-        part.content = file.readAll();
-        part.contentType = QMimeDatabase().mimeTypeForFileNameAndData(m_pickedImage, part.content).name().toLatin1();
-        data.files.append(std::move(part));
+        QString why;
+        std::optional<NorvikFilePart> part = NorvikFilePart::fromFile(m_pickedImage, id, id, &why);
+        if (!part) {
+            qCWarning(lcSignUp) << "the picked picture cannot be read:" << why;
+            Q_EMIT formChanged();
+            return false;
+        }
+        data.files.append(std::move(*part));
         m_form["profilResmi"] = id.toStdString();
     }
     data.reqBody = m_form;

@@ -12,8 +12,8 @@
 namespace norvik {
 
 // The state of the kit's sign-up page: the form in the order the request body carries
-// it, and the picked profile picture. The page's state (NorvikSignUpState) makes one
-// and keeps it registered in the service registry while the page is open.
+// it, and the picked profile picture. The page makes one in QML; it lives as long as
+// the page.
 //
 // QML: form (the entries by key), pickedImage (a local file path, "" when none),
 // setFormValue(key, value), profilResmiSec(window), profilResmiSil(), sendForm().
@@ -21,11 +21,10 @@ class SignUpController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the sign-up page's state")
     Q_PROPERTY(QVariantMap form READ formVariant NOTIFY formChanged FINAL)
     Q_PROPERTY(QString pickedImage READ pickedImage WRITE setPickedImage NOTIFY pickedImageChanged FINAL)
 public:
-    SignUpController();
+    explicit SignUpController(QObject *parent = nullptr);
 
     // "kullaniciAdi", "ePosta", "parola", "parolaTekrar", "isim", "soyIsim",
     // "profilResmi" (null until a picture is sent), "anlasma" (false).

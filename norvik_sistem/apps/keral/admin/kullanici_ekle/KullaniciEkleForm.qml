@@ -5,20 +5,19 @@ import Norvik.Ui
 
 // The add-user form: the picture with its choose or remove button, seven text boxes and
 // the submit button, which shows a spinner while the add-user request is busy. Its
-// values live in a KullaniciEkleFormService registered while the form exists; the form
-// checks nothing itself, the server decides.
+// values live in a KullaniciEkleFormService of its own, made with the form and gone with
+// it, so every opening starts empty; the form checks nothing itself, the server decides.
 Column {
     id: form
     objectName: "KullaniciEkleForm"
 
-    readonly property KullaniciEkleFormDurumu durum: KullaniciEkleFormDurumu {}
-    readonly property KullaniciEkleFormService formService: durum.formService
+    readonly property KullaniciEkleFormService formService: KullaniciEkleFormService {}
     readonly property var ekleIstek: KeralService.kullaniciService.ekleIstek
     readonly property bool mesgul: ekleIstek ? ekleIstek.busy : false
 
-    readonly property color mavi: "#2196F3"
+    readonly property color mavi: NorvikPalette.blue500
     readonly property color maviAcik: "#90CAF9"
-    readonly property color maviVurgu: "#448AFF"
+    readonly property color maviVurgu: NorvikPalette.blueAccent200
     readonly property color kirmizi: "#F44336"
     readonly property color kirmiziAcik: "#EF9A9A"
     readonly property int gecis: 500
@@ -45,7 +44,7 @@ Column {
         width: form.width
         prefixSize: 14
         yaziBoyutu: 12
-        value: form.formService.deger(anahtar)
+        value: form.formService.degerler[anahtar]
         onChanged: text => form.formService.degistir(anahtar, text)
     }
 

@@ -7,7 +7,6 @@
 #include "object_id.h"
 #include "start_detached.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -16,22 +15,31 @@ Q_LOGGING_CATEGORY(lcKullaniciEkle, "norvik.kullanici_ekle")
 
 namespace norvik::sistem {
 
-KullaniciEkleFormService::KullaniciEkleFormService() = default;
+KullaniciEkleFormService::KullaniciEkleFormService(QObject *parent) : QObject(parent) {}
 
 QString KullaniciEkleFormService::secilenResimAdresi() const
 {
     return m_secilenResim.isEmpty() ? QString() : QUrl::fromLocalFile(m_secilenResim).toString();
 }
 
-QString KullaniciEkleFormService::deger(const QString &anahtar) const
+QVariantMap KullaniciEkleFormService::degerler() const
 {
-    const auto it = m_formVerisi.find(anahtar.toStdString());
-    return it != m_formVerisi.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    QVariantMap out;
+    for (auto it = m_formVerisi.begin(); it != m_formVerisi.end(); ++it)
+        if (it->is_string() || it->is_null())
+            out.insert(QString::fromStdString(it.key()),
+                       it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString());
+    return out;
 }
 
 void KullaniciEkleFormService::degistir(const QString &anahtar, const QString &metin)
 {
-    m_formVerisi[anahtar.toStdString()] = metin.toStdString();
+    Json &deger = m_formVerisi[anahtar.toStdString()];
+    const std::string yeni = metin.toStdString();
+    if (deger.is_string() && deger.get_ref<const std::string &>() == yeni)
+        return;
+    deger = yeni;
+    Q_EMIT degerlerChanged();
 }
 
 void KullaniciEkleFormService::profilResmiSec()
@@ -77,17 +85,12 @@ QCoro::Task<> KullaniciEkleFormService::gonderimi()
             co_return;
         }
         // A file that went away or became unreadable since it was picked is not sent as
-        // an empty picture.
-        QFile dosya(m_secilenResim);
-        if (!dosya.open(QIODevice::ReadOnly)) {
+        // an empty picture. The part's field is named once the identifier is made.
+        QString neden;
+        std::optional<NorvikFilePart> parca = NorvikFilePart::fromFile(m_secilenResim, {}, {}, &neden);
+        if (!parca) {
             qCWarning(lcKullaniciEkle) << "the user was not sent: the picture" << m_secilenResim
-                                       << "cannot be read:" << dosya.errorString();
-            co_return;
-        }
-        QByteArray icerik = dosya.readAll();
-        if (dosya.error() != QFileDevice::NoError) {
-            qCWarning(lcKullaniciEkle) << "the user was not sent: the picture" << m_secilenResim
-                                       << "cannot be read:" << dosya.errorString();
+                                       << "cannot be read:" << neden;
             co_return;
         }
         QString cihaz;
@@ -97,18 +100,15 @@ QCoro::Task<> KullaniciEkleFormService::gonderimi()
             cihaz.clear(); // no identifier: the empty text
         }
         const QString resimKimlik = device::newObjectId();
-        NorvikFilePart parca;
-        parca.field = resimKimlik;
-        parca.fileName = QFileInfo(m_secilenResim).fileName();
-        parca.content = std::move(icerik);
-        parca.headers = {
+        parca->field = resimKimlik;
+        parca->headers = {
             {"realpath", QFileInfo(m_secilenResim).absoluteFilePath().toUtf8()},
             {"mime", QByteArray()},
             {"kullanici", (id->is_string() ? QString::fromStdString(id->get<std::string>())
                                            : QString::fromStdString(id->dump())).toUtf8()},
             {"cihazid", cihaz.toUtf8()},
         };
-        form.files.append(std::move(parca));
+        form.files.append(std::move(*parca));
         m_formVerisi["profilResmi"] = resimKimlik.toStdString();
     }
     form.reqBody = m_formVerisi;

@@ -1,10 +1,11 @@
 #pragma once
 // The add-user form's values: the request body being built and the picked picture.
-// Registered in the service registry while the form is open (KullaniciEkleFormDurumu).
+// The form makes one in QML; it lives as long as the form.
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <qqmlregistration.h>
 
 #include "json.h"
@@ -15,22 +16,22 @@ class KullaniciEkleFormService : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("registered by the form's state, KullaniciEkleFormDurumu")
     // The picked picture's local path; empty when there is none.
     Q_PROPERTY(QString secilenResim READ secilenResim NOTIFY secilenResimChanged FINAL)
     // The same as a file address, for pictures to show; empty when there is none.
     Q_PROPERTY(QString secilenResimAdresi READ secilenResimAdresi NOTIFY secilenResimChanged FINAL)
+    // What the text boxes show (see degerler()).
+    Q_PROPERTY(QVariantMap degerler READ degerler NOTIFY degerlerChanged FINAL)
 public:
-
-    KullaniciEkleFormService();
+    explicit KullaniciEkleFormService(QObject *parent = nullptr);
 
     [[nodiscard]] const Json &formVerisi() const { return m_formVerisi; }
     [[nodiscard]] QString secilenResim() const { return m_secilenResim; }
     [[nodiscard]] QString secilenResimAdresi() const;
 
-    // The value of a key of formVerisi as a text box shows it ("" for null).
-    Q_INVOKABLE QString deger(const QString &anahtar) const;
-    // Stores a box's text under its key.
+    // The text values of formVerisi by key, as the text boxes show them ("" for null).
+    [[nodiscard]] QVariantMap degerler() const;
+    // Stores a box's text under its key; the boxes bound to degerler follow.
     Q_INVOKABLE void degistir(const QString &anahtar, const QString &metin);
 
     // Opens the image picker over the root window; its choice, or nothing when it was
@@ -44,6 +45,7 @@ public:
 
 Q_SIGNALS:
     void secilenResimChanged();
+    void degerlerChanged();
 
 private:
     QCoro::Task<> gonderimi();

@@ -22,7 +22,6 @@ AdminSayfasi {
     readonly property int kullaniciSayisi: kullaniciService.kullaniciSayisi
 
     readonly property color mavi: "#2196F3"
-    readonly property color koyuYazi: "#DD000000" // black at 87 %
     readonly property color griYazi: "#73000000"  // black at 45 %
     readonly property int gecis: 1000
 

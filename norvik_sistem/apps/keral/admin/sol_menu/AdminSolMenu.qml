@@ -13,10 +13,9 @@ BaseSolMenu {
     readonly property KeralService keralService: KeralService
     readonly property var kullanici: keralService.aktifKullanici
 
-    readonly property color mavi: "#2196F3"
+    readonly property color mavi: NorvikPalette.blue500
     readonly property color kirmizi: "#F44336"
     readonly property color sari: "#FFEB3B"
-    readonly property color koyuYazi: "#DD000000" // black at 87 %
 
     function metin(deger: var): string { return deger === undefined || deger === null ? "" : String(deger) }
 
@@ -90,7 +89,7 @@ BaseSolMenu {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: menu.metin(menu.kullanici ? menu.kullanici.isim : null) + " "
                       + menu.metin(menu.kullanici ? menu.kullanici.soyIsim : null)
-                theme: NorvikThemes.buttonTheme({ textColor: menu.koyuYazi, backgroundColor: "transparent",
+                theme: NorvikThemes.buttonTheme({ textColor: NorvikPalette.black87, backgroundColor: "transparent",
                                                    fontSize: 12, fontWeight: 600, radius: 0, padding: 0 })
             }
             NorvikButton {
@@ -105,7 +104,7 @@ BaseSolMenu {
             Item {
                 width: parent.width
                 height: 4
-                Rectangle { anchors.centerIn: parent; width: parent.width; height: 1; color: "#1F000000" }
+                Rectangle { anchors.centerIn: parent; width: parent.width; height: 1; color: NorvikPalette.black12 }
             }
             Item { width: 1; height: 5 }
 

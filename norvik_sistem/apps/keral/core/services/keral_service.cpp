@@ -5,7 +5,6 @@
 #include "kullanici_service.h"
 #include "norvik_core_service.h"
 #include "router.h"
-#include "service_registry.h"
 #include "socketio_client.h"
 #include "start_detached.h"
 #include "toast_service.h"
@@ -38,7 +37,8 @@ KeralService::KeralService() : m_kullaniciService(KullaniciService::instance()) 
 
 KeralService *KeralService::instance()
 {
-    return registry::put(new KeralService);
+    static KeralService *const service = new KeralService; // lives for the process
+    return service;
 }
 
 KeralService *KeralService::create(QQmlEngine *, QJSEngine *)

@@ -26,7 +26,7 @@ class KeralService : public QObject
     Q_PROPERTY(QString profilResmiAdresi READ profilResmiAdresi NOTIFY aktifKullaniciChanged)
     Q_PROPERTY(norvik::sistem::KullaniciService *kullaniciService READ kullaniciService CONSTANT)
 public:
-    // The registry's instance (registering one on first use).
+    // The process's one instance, made on first use.
     static KeralService *instance();
     // QML's singleton is the same instance.
     static KeralService *create(QQmlEngine *, QJSEngine *);

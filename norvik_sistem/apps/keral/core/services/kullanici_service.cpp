@@ -1,7 +1,6 @@
 #include "kullanici_service.h"
 
 #include "json_variant.h"
-#include "service_registry.h"
 #include "start_detached.h"
 
 #include <QTimer>
@@ -13,7 +12,12 @@ using request_manager::NorvikRequestResponse;
 
 KullaniciService *KullaniciService::instance()
 {
-    return registry::put(new KullaniciService);
+    static KullaniciService *const service = [] {
+        auto *made = new KullaniciService; // lives for the process
+        made->onInit();
+        return made;
+    }();
+    return service;
 }
 
 KullaniciService *KullaniciService::create(QQmlEngine *, QJSEngine *)

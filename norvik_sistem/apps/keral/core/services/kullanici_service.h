@@ -32,12 +32,12 @@ public:
     // The server's totals event (first argument: device kind to number connected).
     static inline const QString kToplamlarOlayi = QStringLiteral("Norvik.sistem.cihaz.bağlandı.toplamlar");
 
-    // The registry's instance (registering one on first use).
+    // The process's one instance, made (and started) on first use.
     static KullaniciService *instance();
     // QML's singleton is the same instance.
     static KullaniciService *create(QQmlEngine *, QJSEngine *);
 
-    // The start hook: builds the engines. Run once by the registry.
+    // The start hook: builds the engines. Run once, by instance().
     void onInit();
 
     Q_INVOKABLE void kullanicilariAl();

@@ -42,7 +42,7 @@ BaseSolMenu {
 
     readonly property color yesil: "#4CAF50"
     readonly property color kirmizi: "#F44336"
-    readonly property color mavi: "#2196F3"
+    readonly property color mavi: NorvikPalette.blue500
 
     ustKisim: Component {
         Image {
@@ -95,7 +95,7 @@ BaseSolMenu {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: menu.metin(menu.kullanici ? menu.kullanici.isim : null) + " "
                       + menu.metin(menu.kullanici ? menu.kullanici.soyIsim : null)
-                theme: NorvikThemes.buttonTheme({ textColor: "#DD000000", backgroundColor: "transparent",
+                theme: NorvikThemes.buttonTheme({ textColor: NorvikPalette.black87, backgroundColor: "transparent",
                                                    fontSize: 12, fontWeight: 600 })
             }
 

@@ -2,7 +2,6 @@
 
 #include "keral_service.h"
 #include "norvik_core_service.h"
-#include "service_registry.h"
 #include "socketio_client.h"
 #include "start_detached.h"
 
