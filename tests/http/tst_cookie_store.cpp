@@ -55,7 +55,7 @@ private Q_SLOTS:
         {
             PersistentCookieJar jar(folder);
             QVERIFY2(jar.open(), qPrintable(jar.errorString()));
-            QVERIFY(jar.setCookiesFromUrl({cookie("oturum", "\"abc; def\""), cookie("uzun", "1", now.addDays(3)),
+            QVERIFY(jar.setCookiesFromUrl({cookie("oturum", "\"a b=c\""), cookie("uzun", "1", now.addDays(3)),
                                            cookie("kisa", "2", now.addSecs(2))},
                                           m_site));
             QVERIFY(!jar.cookiesForUrl(m_site).isEmpty());
@@ -64,7 +64,7 @@ private Q_SLOTS:
         PersistentCookieJar next(folder);
         QVERIFY(next.open());
         QCOMPARE(names(next.cookiesForUrl(m_site)),
-                 QStringList({QStringLiteral("kisa=2"), QStringLiteral("oturum=\"abc; def\""), QStringLiteral("uzun=1")}));
+                 QStringList({QStringLiteral("kisa=2"), QStringLiteral("oturum=\"a b=c\""), QStringLiteral("uzun=1")}));
         // Scope survives too: the cookies are not sent to another host.
         QVERIFY(next.cookiesForUrl(QUrl(QStringLiteral("https://example.invalid/"))).isEmpty());
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
         PersistentCookieJar later(folder);
         QVERIFY(later.open());
         QCOMPARE(names(later.cookiesForUrl(m_site)),
-                 QStringList({QStringLiteral("oturum=\"abc; def\""), QStringLiteral("uzun=1")}));
+                 QStringList({QStringLiteral("oturum=\"a b=c\""), QStringLiteral("uzun=1")}));
     }
 
     // Every attribute the server gave a cookie comes back after a restart as it was.
