@@ -18,11 +18,26 @@ if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 if [ ! -f /usr/include/node/node_api.h ]; then missing+=(libnode-dev); fi
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: everything is installed"
-  exit 0
+else
+  echo "install-deps: installing ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "install-deps: installing ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The development server and the tests' socket server need Node 20 or later (their
+# package.json "engines"); Debian 12's own nodejs is 18, which apt installs above when no
+# newer one is set up.
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if [ "$node_major" -lt 20 ]; then
+  cat >&2 <<EOF
+install-deps: Node.js $(node --version 2>/dev/null || echo "(none)") is too old: the development server
+  and the tests need Node.js 20 or later, and Debian 12's own nodejs package is 18.
+  Install Node.js 20 or later from a Debian repository that carries it, for example
+  NodeSource's (https://github.com/nodesource/distributions: its nodejs package
+  replaces Debian's and brings npm and Node's headers), then run this script again.
+EOF
+  exit 1
+fi

@@ -10,15 +10,21 @@ reader does: controls are found by their role and accessible name, not by positi
   atspi.py names [role]              the names of every element (of that role), one a line
   atspi.py focused                   the element that has the keyboard focus, as
                                      "role<TAB>name"; status 1 when none has it
+  atspi.py states <name> [role]      the states of the first shown element with that
+                                     name (and role), as AT-SPI names them ("busy",
+                                     "enabled", "focused", ...), one line, in order;
+                                     status 1 when there is none
 
-A name ending in "*" matches every name that starts with the rest.
+A name ending in "*" matches every name that starts with the rest. The program read is
+the one named "Norvik Keral", or $NORVIK_ATSPI_APP.
 """
+import os
 import sys
 
 import pyatspi
 from gi.repository import GLib
 
-APP = "Norvik Keral"
+APP = os.environ.get("NORVIK_ATSPI_APP", "Norvik Keral")
 
 
 def elements():
@@ -95,6 +101,21 @@ def main(argv):
             if matches(acc, "*", role):
                 print(acc.name)
         return 0
+    if command == "states" and rest:
+        name, role = rest[0], (rest[1] if len(rest) > 1 else "")
+        for acc in elements():
+            if not matches(acc, name, role):
+                continue
+            box = extents(acc)
+            if not (box and box[2] > 0 and box[3] > 0):
+                continue
+            try:
+                states = acc.getState().getStates()
+            except GLib.GError:  # gone while it was read
+                continue
+            print(" ".join(sorted(pyatspi.stateToString(s) for s in states)))
+            return 0
+        return 1
     if command in ("find", "count") and rest:
         name, role = rest[0], (rest[1] if len(rest) > 1 else "")
         found = [acc for acc in elements() if matches(acc, name, role)]

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program driven with the keyboard alone, as a person who never touches the mouse,
 # in its own X display against the development server: log in (the name, Tab, the
-# password, Enter); open "Admin Paneli" and the users page, open the add-user dialog,
+# password, Tab to "🚪 Giriş Yap", Enter; Enter in a box logs nobody in); open "Admin Paneli" and the users page, open the add-user dialog,
 # fill it and submit it; close the dialog with Escape and find the focus back on "➕";
+# "♻" and "Ekle" announce themselves busy while their request waits for the server;
 # go to the settings and the update page and check for updates; open the release notes
 # and close them with Escape. What has the focus is read as a screen reader reads it.
 #   klavye.sh <norvik-keral binary> <source dir> <artifact dir>
@@ -10,7 +11,7 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-BUDGET=220
+BUDGET=280
 start_display
 start_accessibility
 start_server
@@ -49,7 +50,13 @@ key Tab
 focus_is "password text" "Parola" || fail "Tab from the name box did not reach the password box: '$(focused)'"
 type_text "$ADMIN_PASSWORD"
 key Return
-wait_for 15 toast_shown "$TOAST_GREEN" || fail "Enter in the password box did not log in"
+# A log-in with these right values would show its green toast within a second.
+sleep 1.5
+{ toast_shown "$TOAST_GREEN" || member_area_shown; } && fail "Enter in the password box logged in; only the button does"
+key Tab
+focus_is "push button" "🚪 Giriş Yap" || fail "Tab from the password box did not reach '🚪 Giriş Yap': '$(focused)'"
+key Return
+wait_for 15 toast_shown "$TOAST_GREEN" || fail "Enter on '🚪 Giriş Yap' did not log in"
 wait_for 10 member_area_shown || fail "the member area did not show after logging in"
 shoot; keep 1-logged-in
 # The new page's first control has the focus, with its ring.
@@ -64,6 +71,19 @@ key Return
 wait_for 10 focus_is "push button" "Kullanıcılar" || fail "the administrator home did not take the focus: '$(focused)'"
 key Return
 wait_for 10 focus_is "push button" "Listeyi yenile" || fail "the users page did not take the focus: '$(focused)'"
+
+# --- busy, as a screen reader hears it: with the server held still, "♻" waits for the
+# list it asked for, and says so until the list has come.
+log "busy states"
+states() { atspi states "$1" "push button"; }
+has_state() { [[ " $(states "$2") " == *" $1 "* ]]; }
+lacks_state() { local s; s=$(states "$2") && [[ " $s " != *" $1 "* ]]; }
+wait_for 10 lacks_state busy "Listeyi yenile" || fail "'♻' is busy with no list on its way: '$(states "Listeyi yenile")'"
+kill -STOP "$SERVER_PID"
+key Return
+wait_for 5 has_state busy "Listeyi yenile" || { shoot; keep busy-missing; kill -CONT "$SERVER_PID"; fail "'♻' waits for the list but is not busy: '$(states "Listeyi yenile")'"; }
+kill -CONT "$SERVER_PID"
+wait_for 15 lacks_state busy "Listeyi yenile" || fail "'♻' stays busy after the list came: '$(states "Listeyi yenile")'"
 key Tab
 focus_is "push button" "Kullanıcı ekle" || fail "Tab did not reach 'Kullanıcı ekle': '$(focused)'"
 
@@ -82,7 +102,11 @@ for pair in "text|İsim|Ece" "text|Soyisim|Yolcu" "text|Kullanıcı Adı|ece.kla
 done
 key Tab
 focus_is "push button" "Ekle" || fail "Tab did not reach 'Ekle': '$(focused)'"
+lacks_state busy "Ekle" || fail "'Ekle' is busy before it was pressed: '$(states "Ekle")'"
+kill -STOP "$SERVER_PID"
 key Return
+wait_for 5 has_state busy "Ekle" || { kill -CONT "$SERVER_PID"; fail "'Ekle' waits for the server but is not busy: '$(states "Ekle")'"; }
+kill -CONT "$SERVER_PID"
 added() { [[ -n $(db_query "SELECT id FROM kullanicilar WHERE kullanici_adi = 'ece.klavye'") ]]; }
 wait_for 15 added || fail "the user added from the keyboard is not in the server's database"
 [[ $(db_query "SELECT isim || ' ' || soy_isim || ' ' || eposta || ' ' || telefon FROM kullanicilar WHERE kullanici_adi = 'ece.klavye'") == \

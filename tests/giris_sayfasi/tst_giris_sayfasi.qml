@@ -62,27 +62,53 @@ Item {
             compare(ad.field.displayText, "ada")
         }
 
-        // Enter (Return or the keypad's) in either box logs in with what was typed, as the
-        // button does; the refused log-in (no server here) shows its error toast.
-        function test_enterLogsIn_data() {
-            return [
-                { tag: "Return in the name box", box: "KullaniciAdiKutusu", key: Qt.Key_Return },
-                { tag: "Enter in the password box", box: "ParolaKutusu", key: Qt.Key_Enter }
-            ]
-        }
-        function test_enterLogsIn(data) {
+        // Enter in either box logs nobody in; only the button does.
+        function test_onlyTheButtonLogsIn() {
             const page = createTemporaryObject(sayfa, stage)
             const ad = kutu(page, "KullaniciAdiKutusu")
+            const parola = kutu(page, "ParolaKutusu")
             tryVerify(() => ad.field.activeFocus)
             yaz("ada")
-            const box = kutu(page, data.box)
-            mouseClick(box.field)
-            tryVerify(() => box.field.activeFocus)
+            for (const key of [Qt.Key_Return, Qt.Key_Enter])
+                keyClick(key)
+            mouseClick(parola.field)
+            tryVerify(() => parola.field.activeFocus)
+            yaz("xy")
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Enter)
             wait(300)
+            compare(errorToasts(), 0)
+            compare(page.kullaniciAdi, "ada")
+            compare(page.parola, "xy")
+
+            mouseClick(findChild(page, "GirisButonu"))
+            tryVerify(() => errorToasts() === 1)
+        }
+
+        // The keyboard's way in: the name, Tab, the password, Tab to the button, and
+        // Enter or Space on it, with what was typed.
+        function test_keyboardLogsInFromTheButton_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "keypad Enter", key: Qt.Key_Enter },
+                { tag: "Space", key: Qt.Key_Space }
+            ]
+        }
+        function test_keyboardLogsInFromTheButton(data) {
+            const page = createTemporaryObject(sayfa, stage)
+            tryVerify(() => kutu(page, "KullaniciAdiKutusu").field.activeFocus)
+            yaz("ada")
+            keyClick(Qt.Key_Tab)
+            verify(kutu(page, "ParolaKutusu").field.activeFocus, "Tab from the name reaches the password")
+            yaz("xy")
+            keyClick(Qt.Key_Tab)
+            const button = kutu(page, "GirisButonu")
+            verify(button.activeFocus, "Tab from the password reaches the button")
             compare(errorToasts(), 0)
             keyClick(data.key)
             tryVerify(() => errorToasts() === 1)
             compare(page.kullaniciAdi, "ada")
+            compare(page.parola, "xy")
         }
     }
 }

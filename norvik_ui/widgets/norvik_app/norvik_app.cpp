@@ -1,5 +1,6 @@
 #include "norvik_app.h"
 
+#include "accessible_item_factory.h"
 #include "norvik_core_service.h"
 #include "norvik_focus.h"
 #include "norvik_themes.h"
@@ -30,6 +31,9 @@ NorvikAppState::NorvikAppState(QObject *parent) : QObject(parent)
     readPlatformBrightness();
     // Focus rings show from the first key press on, also one made before any ring exists.
     NorvikFocus::instance();
+    // Before the window's items are made: an item's accessible interface is made once
+    // and kept, so the busy and disabled states must come with the first one.
+    AccessibleItemFactory::install();
 }
 
 NorvikAppState::~NorvikAppState()

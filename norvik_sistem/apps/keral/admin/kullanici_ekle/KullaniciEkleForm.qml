@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import Norvik.Accessibility
 import Norvik.Sistem
 import Norvik.Ui
 
@@ -110,6 +111,7 @@ Column {
             Accessible.name: "Ekle"
             // What the spinner shows, for a screen reader.
             Accessible.description: form.mesgul ? "Gönderiliyor" : ""
+            AccessibleState.busy: form.mesgul
             onPressed: form.formService.gonder()
 
             Row {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import Norvik.Accessibility
 import Norvik.Sistem
 import Norvik.Ui
 
@@ -99,6 +100,8 @@ AdminSayfasi {
                 text: "♻"
                 theme: dugmeler.tema
                 Accessible.name: "Listeyi yenile"
+                // Busy while the list loads, as the progress card below shows.
+                AccessibleState.busy: sayfa.mesgul
                 onPressed: sayfa.kullaniciService.kullanicilariAl()
             }
             NorvikButton {

@@ -2,7 +2,8 @@ import QtQuick
 import Norvik.Ui
 import Norvik.Sistem
 
-// The person home page: the log-in form. Enter in either box logs in, as the button does.
+// The person home page: the log-in form. Only the button logs in: Enter in a box does
+// nothing, so a keyboard user Tabs to the button and presses Enter or Space there.
 Item {
     id: root
     objectName: "AnaSayfa"
@@ -62,7 +63,6 @@ Item {
                 oneriOtomatikDoldurma: ["name", "middleName", "familyName"]
                 value: root.kullaniciAdi
                 onChanged: text => root.kullaniciAdi = text
-                onAccepted: root.girisYap()
             }
 
             ZunoYaziKutusu {
@@ -76,7 +76,6 @@ Item {
                 oneriOtomatikDoldurma: ["email"]
                 value: root.parola
                 onChanged: text => root.parola = text
-                onAccepted: root.girisYap()
             }
 
             Item { width: 1; height: 5 }
