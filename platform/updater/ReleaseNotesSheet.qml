@@ -3,12 +3,15 @@ import QtQuick.Templates as T
 import Norvik.Updater
 
 // The release notes: a sheet that rises from the bottom of the window over a dimmed
-// barrier, titled "Release notes", one line "• message" per change, and "Close". It opens
-// with the focus on "Close", Escape closes it, and the focus goes back to where it was.
+// barrier, with its title, one line "• message" per change, and a close button (their
+// texts are the page's). It opens with the focus on the close button, Escape closes it,
+// and the focus goes back to where it was.
 T.Popup {
     id: sheet
 
     property updateColorScheme colors: UpdateColors.scheme(false)
+    property string title
+    property string closeText
     property var notes: []
     property Item _opener: null
 
@@ -49,13 +52,13 @@ T.Popup {
     contentItem: Column {
         spacing: 12
         Accessible.role: Accessible.Dialog
-        Accessible.name: title.text
+        Accessible.name: heading.text
 
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            id: title
-            text: "Release notes"
+            id: heading
+            text: sheet.title
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: sheet.colors.onSurface
@@ -93,7 +96,7 @@ T.Popup {
                 objectName: "notesClose"
                 anchors.right: parent.right
                 colors: sheet.colors
-                text: "Close"
+                text: sheet.closeText
                 onClicked: sheet.close()
             }
         }

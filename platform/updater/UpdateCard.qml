@@ -82,7 +82,7 @@ Item {
                     height: 36
                     hoverEnabled: true
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Release notes"
+                    Accessible.name: card.controller ? card.controller.texts.releaseNotes : ""
                     focusPolicy: Qt.StrongFocus
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
@@ -117,12 +117,12 @@ Item {
                         objectName: "releaseNotesTip"
                         visible: notes.hovered || notes.visualFocus
                         delay: 500
-                        text: "Release notes"
+                        text: notes.Accessible.name
                         y: notes.height + 4
                         x: (notes.width - width) / 2
                         padding: 6
                         contentItem: Text {
-                            text: "Release notes"
+                            text: notes.Accessible.name
                             font.pixelSize: 12
                             color: card.colors.surfaceContainerHighest
                         }
@@ -233,6 +233,8 @@ Item {
         id: sheet
         objectName: "releaseNotesSheet"
         colors: card.colors
+        title: card.controller ? card.controller.texts.releaseNotes : ""
+        closeText: card.controller ? card.controller.texts.close : ""
         notes: card.controller ? card.controller.releaseNotes : []
     }
 

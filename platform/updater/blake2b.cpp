@@ -2,10 +2,10 @@
 
 #include <QFile>
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include <memory>
-#include <new>
 
 namespace norvik::updater {
 
@@ -14,18 +14,49 @@ namespace {
 // hashed.
 constexpr qint64 kReadChunk = 256 * 1024;
 
-void start(EVP_MD_CTX *ctx)
+// OpenSSL's last error as text, and its queue emptied.
+QString openSslError(const char *what)
 {
-    if (EVP_DigestInit_ex(ctx, EVP_blake2b512(), nullptr) != 1)
-        throw std::bad_alloc();
+    QString out = QString::fromLatin1(what);
+    unsigned long code = ERR_get_error();
+    if (code != 0) {
+        char text[256];
+        ERR_error_string_n(code, text, sizeof text);
+        out += QStringLiteral(": ") + QString::fromLatin1(text);
+    }
+    ERR_clear_error();
+    return out;
+}
+
+// Fetched once: a fetch per file would cost a lookup in the provider's tables each time.
+struct Digest
+{
+    EVP_MD *md = nullptr;
+    QString why;
+    Digest()
+    {
+        md = EVP_MD_fetch(nullptr, "BLAKE2B-512", nullptr);
+        if (!md)
+            why = openSslError("OpenSSL offers no BLAKE2b-512 digest");
+    }
+    ~Digest() { EVP_MD_free(md); }
+};
+
+const Digest &digest()
+{
+    static const Digest d;
+    return d;
 }
 } // namespace
 
+QString Blake2b::unavailableReason()
+{
+    return digest().why;
+}
+
 Blake2b::Blake2b() : m_ctx(EVP_MD_CTX_new())
 {
-    if (!m_ctx)
-        throw std::bad_alloc();
-    start(m_ctx);
+    start();
 }
 
 Blake2b::~Blake2b()
@@ -33,20 +64,25 @@ Blake2b::~Blake2b()
     EVP_MD_CTX_free(m_ctx);
 }
 
+void Blake2b::start()
+{
+    m_ok = m_ctx && digest().md && EVP_DigestInit_ex(m_ctx, digest().md, nullptr) == 1;
+}
+
 void Blake2b::add(const char *data, std::size_t size)
 {
-    if (size > 0)
-        EVP_DigestUpdate(m_ctx, data, size);
+    if (m_ok && size > 0)
+        m_ok = EVP_DigestUpdate(m_ctx, data, size) == 1;
 }
 
 QByteArray Blake2b::result()
 {
     QByteArray out(kDigestBytes, Qt::Uninitialized);
     unsigned int written = 0;
-    EVP_DigestFinal_ex(m_ctx, reinterpret_cast<unsigned char *>(out.data()), &written);
-    out.resize(int(written));
-    start(m_ctx);
-    return out;
+    const bool done = m_ok && EVP_DigestFinal_ex(m_ctx, reinterpret_cast<unsigned char *>(out.data()), &written) == 1
+                      && written == unsigned(kDigestBytes);
+    start();
+    return done ? out : QByteArray();
 }
 
 std::optional<FileDigest> hashFile(const QString &path)
@@ -67,6 +103,8 @@ std::optional<FileDigest> hashFile(const QString &path)
         out.length += std::uint64_t(n);
     }
     out.digest = hash.result();
+    if (out.digest.isEmpty())
+        return std::nullopt;
     return out;
 }
 

@@ -1,15 +1,16 @@
 #include "installed_files.h"
 
 #include "blake2b.h"
+#include "install_marker.h"
 #include "release_path.h"
 
 #include <QFileInfo>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <atomic>
 #include <numeric>
-#include <thread>
 
 namespace norvik::updater {
 
@@ -18,6 +19,8 @@ Parsed<QList<ReleaseFile>> confineToFolder(const AppFolder &folder, const std::v
     using Result = Parsed<QList<ReleaseFile>>;
     if (!folder.isValid())
         return Result::failure("the application's folder does not exist");
+    if (const QString why = Blake2b::unavailableReason(); !why.isEmpty())
+        return Result::failure(why.toStdString()); // else every file would count as changed
     Parsed<std::vector<std::string>> relatives = relativeReleasePaths(entries);
     if (!relatives)
         return Result::failure(relatives.error());
@@ -36,6 +39,11 @@ Parsed<QList<ReleaseFile>> confineToFolder(const AppFolder &folder, const std::v
             return Result::failure("refused path \"" + entries[i].path + "\": it leads outside the application's folder");
         if (QFileInfo(installed).isDir())
             return Result::failure("refused path \"" + entries[i].path + "\": a folder is installed there");
+        // The marker says who updates this folder, and its lock keeps a second copy out:
+        // the folder keeps its own. A release made with `cmake --install` carries one.
+        if (file.relative.compare(QLatin1String(kInstallMarkerName.data(), qsizetype(kInstallMarkerName.size())),
+                                  Qt::CaseInsensitive) == 0)
+            continue;
         files.push_back(std::move(file));
     }
     return Result::ok(std::move(files));
@@ -54,20 +62,17 @@ QList<ReleaseFile> changedFiles(const AppFolder &folder, const QList<ReleaseFile
     }
     // Largest first, so that the threads finish close together.
     std::sort(toHash.begin(), toHash.end(), [&](qsizetype a, qsizetype b) { return files[a].length > files[b].length; });
+    // `threads` workers on the shared pool (the calling thread is one of them), each
+    // taking the next file until none is left.
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    std::vector<int> workers(std::size_t(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(1, qsizetype(toHash.size())))));
+    QtConcurrent::blockingMap(workers, [&](int) {
         for (std::size_t n = next++; n < toHash.size(); n = next++) {
             const ReleaseFile &file = files[toHash[n]];
             const auto digest = hashFile(folder.installedPath(file.relative));
             changed[std::size_t(toHash[n])] = !digest || digest->base64() != file.calculatedHash;
         }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < std::max(1, threads) && std::size_t(t) < toHash.size(); ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
 
     QList<ReleaseFile> out;
     for (qsizetype i = 0; i < files.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "blake2b.h"
 #include "file_ops.h"
 #include "release_path.h"
+#include "update_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,13 @@ QString Installer::prepare(const QString &version, qint64 shortVersion, const QL
 {
     if (!m_folder.isValid())
         return QStringLiteral("the application's folder does not exist");
+    const UpdateLock lock = UpdateLock::take(m_folder);
+    if (!lock.held())
+        return lock.error();
+    if (const QString unresolved = unresolvedInstall(m_folder); !unresolved.isEmpty())
+        return unresolved;
+    if (const QString why = Blake2b::unavailableReason(); !why.isEmpty())
+        return why;
     InstallJournal journal;
     journal.version = version;
     journal.shortVersion = shortVersion;
@@ -58,7 +66,7 @@ QString Installer::prepare(const QString &version, qint64 shortVersion, const QL
         journal.files.push_back(JournalFile{file.relative, file.calculatedHash, file.length, present(installed)});
         step(QStringLiteral("download checked: ") + file.relative);
     }
-    removeTree(m_folder.backupFolder()); // left by nothing that still matters
+    removeTree(m_folder.backupFolder()); // no journal: left by a clean-up that a kill cut short
     if (!QDir().mkpath(m_folder.stateFolder()) || !writeJournal(journal, QStringLiteral("journal written")))
         return QStringLiteral("the install journal cannot be written in ") + m_folder.stateFolder();
     return {};
@@ -70,6 +78,15 @@ Installer::Outcome Installer::resume()
     const QString path = m_folder.journalPath();
     if (!m_folder.isValid() || !present(path))
         return Outcome::NothingToDo;
+    const UpdateLock lock = UpdateLock::take(m_folder);
+    if (!lock.held()) {
+        m_error = lock.error();
+        return lock.refusal() == UpdateLock::Refusal::Busy ? Outcome::Busy : Outcome::Failed;
+    }
+    if (const QString why = Blake2b::unavailableReason(); !why.isEmpty()) {
+        m_error = why; // nothing moves: the waiting files cannot be checked
+        return Outcome::Failed;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = path + QStringLiteral(": ") + file.errorString();
@@ -109,16 +126,21 @@ Installer::Outcome Installer::resume()
     return Outcome::Installed;
 }
 
-// Every file is either still waiting in the update folder, whole, or already in place.
-// Empty when so, else what is wrong.
+// Every file is either still waiting in the update folder, byte for byte what the
+// journal says, or already in place. Empty when so, else what is wrong. A file changed
+// in the update folder after prepare() checked it (same length or not) is caught here,
+// before anything moves.
 QString Installer::whyNotFinish(const InstallJournal &journal) const
 {
     for (const JournalFile &f : journal.files) {
         const QString staged = m_folder.stagedPath(f.relative);
         const QFileInfo waiting(staged);
         if (present(staged)) {
-            if (!waiting.isFile() || std::uint64_t(waiting.size()) != f.length)
+            if (!waiting.isFile() || waiting.isSymLink() || std::uint64_t(waiting.size()) != f.length)
                 return f.relative + QStringLiteral(": the downloaded file is damaged");
+            const auto digest = hashFile(staged);
+            if (!digest || digest->length != f.length || digest->base64() != f.calculatedHash)
+                return f.relative + QStringLiteral(": the downloaded file changed after it was checked");
             continue;
         }
         const bool inPlace = present(m_folder.installedPath(f.relative))
@@ -232,6 +254,15 @@ void Installer::cleanUp(bool installed)
         removeTree(m_folder.updateFolder());
         step(QStringLiteral("update folder removed"));
     }
+}
+
+QString Installer::unresolvedInstall(const AppFolder &folder)
+{
+    if (!folder.isValid() || !present(folder.journalPath()))
+        return {};
+    return QStringLiteral("an earlier install could be neither finished nor undone; its journal %1 and the old files "
+                          "in %2 are kept, and no new install starts until it is resolved")
+        .arg(folder.journalPath(), folder.backupFolder());
 }
 
 } // namespace norvik::updater

@@ -6,8 +6,13 @@
 // is moved aside into the backup folder and the new one renamed into its place, every
 // step a single rename. Every step can be repeated, so a resume() after an interruption
 // at any point (the next start runs it) either finishes the install or, when a
-// downloaded file has gone missing, puts every old file back: the folder always ends up
-// holding the whole old release or the whole new one.
+// downloaded file has gone missing or changed, puts every old file back: the folder
+// always ends up holding the whole old release or the whole new one.
+//
+// Both take the folder's update lock (update_lock.h): only a folder made by our install
+// is installed into, and by one running copy at a time. An install that could be
+// neither finished nor undone keeps its journal and its backup, and no new install
+// starts until it is resolved.
 
 #include "app_folder.h"
 #include "install_journal.h"
@@ -30,13 +35,20 @@ public:
     // Verifies each downloaded file (length and BLAKE2b-512 digest) in the update
     // folder, gives it the permissions of the file it replaces, forces it to the disk and
     // writes the journal. Empty on success, else why not; a wrong file is deleted and
-    // no journal is written. Reads every file: run it off the GUI thread.
+    // no journal is written. Refused while another copy holds the lock or an earlier
+    // install is unresolved. Reads every file: run it off the GUI thread.
     [[nodiscard]] QString prepare(const QString &version, qint64 shortVersion, const QList<ReleaseFile> &files);
 
-    enum class Outcome { NothingToDo, Installed, RolledBack, Failed };
-    // Carries out the journal if there is one, then clears what the install used.
+    // Busy: another running copy holds the lock; the journal waits for it or a later start.
+    enum class Outcome { NothingToDo, Installed, RolledBack, Failed, Busy };
+    // Carries out the journal if there is one, then clears what the install used. Each
+    // file still waiting is checked against its digest before anything moves.
     Outcome resume();
     [[nodiscard]] const QString &lastError() const { return m_error; }
+
+    // Why no new install may start in `folder` while an earlier one is unresolved (its
+    // journal is still there); empty when none is.
+    [[nodiscard]] static QString unresolvedInstall(const AppFolder &folder);
 
 private:
     [[nodiscard]] QString whyNotFinish(const InstallJournal &journal) const;

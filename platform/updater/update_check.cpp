@@ -1,6 +1,5 @@
 #include "update_check.h"
 
-#include "background.h"
 #include "hash_list.h"
 #include "installed_files.h"
 #include "update_info.h"
@@ -9,6 +8,7 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -56,7 +56,7 @@ using Compared = Parsed<QList<ReleaseFile>>;
 // The release's files confined to the folder and compared with the installed ones.
 QFuture<Compared> compareInBackground(const AppFolder &folder, const std::vector<HashEntry> &entries)
 {
-    return inBackground<Compared>([folder, entries] {
+    return QtConcurrent::run([folder, entries] {
         Compared confined = confineToFolder(folder, entries);
         if (!confined)
             return confined;

@@ -1,7 +1,9 @@
 #include "update_check_runner.h"
 
-#include "update_check.h"
+#include "own_folder_check.h"
 #include "update_host.h"
+
+#include "log_text.h"
 
 #include <QPointer>
 
@@ -18,9 +20,10 @@ QCoro::Task<> UpdateCheckRunner::run(QUrl address)
     bool found = false;
     QString error;
     try {
-        found = (co_await checkForUpdate(address, UpdateHost::checkContext())).has_value();
+        found = (co_await checkOwnFolder(address, UpdateHost::checkContext())).has_value();
     } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
+        // The page writes it to the log: server text in it is escaped.
+        error = norvik::log::outsideText(QString::fromUtf8(e.what()), 1000);
     }
     if (!self)
         co_return;

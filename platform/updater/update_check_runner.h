@@ -1,6 +1,7 @@
 #pragma once
 // A page's own check of an address (QML: UpdateCheck): each check() runs one check and
-// answers with checked() or failed(); checks may overlap, each answers once.
+// answers with checked() or failed(); checks may overlap, each answers once. Like the
+// controller's, it runs only in a self-updating folder and under its update lock.
 
 #include <QCoro/QCoroTask>
 #include <QObject>

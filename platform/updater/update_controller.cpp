@@ -1,13 +1,16 @@
 #include "update_controller.h"
 
-#include "background.h"
+#include "install_marker.h"
 #include "installer.h"
-#include "update_check.h"
+#include "own_folder_check.h"
 #include "update_host.h"
+
+#include "log_text.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QSettings>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -17,9 +20,17 @@ namespace {
 // Verifies the download and writes the install's journal, off the GUI thread.
 QFuture<QString> prepareInBackground(const AppFolder &folder, const UpdateOffer &offer)
 {
-    return inBackground<QString>([folder, offer] {
+    return QtConcurrent::run([folder, offer] {
         return Installer(folder).prepare(offer.version, offer.shortVersion, offer.files);
     });
+}
+
+// Server text (versions, paths of "hashes.json", status lines) reaches these messages:
+// escaped, so that it cannot forge or flood the log. Longer than a single field's cut,
+// since our own words come with it.
+QString logged(const QString &text)
+{
+    return norvik::log::outsideText(text, 1000);
 }
 } // namespace
 
@@ -30,11 +41,16 @@ UpdateController::UpdateController(QObject *parent) : QObject(parent), m_texts(n
         m_received = received;
         Q_EMIT progressChanged();
     });
-    connect(&m_download, &UpdateDownload::succeeded, this, [this] { setState(Finished); });
+    connect(&m_download, &UpdateDownload::succeeded, this, [this] {
+        m_lock.release();
+        setState(Finished);
+    });
     connect(&m_download, &UpdateDownload::failed, this, [this](DownloadWorker::Failure failure, const QString &detail) {
-        qCWarning(lcUpdater).noquote() << "download failed:" << failure << detail;
+        m_lock.release();
+        qCWarning(lcUpdater).noquote() << "download failed:" << failure << logged(detail);
         setState(NotStarted, failureLine(failure, detail));
     });
+    updateInstallKind();
 }
 
 UpdateController::~UpdateController() = default;
@@ -55,10 +71,34 @@ void UpdateController::componentComplete()
     startCheck();
 }
 
+void UpdateController::updateInstallKind()
+{
+    InstallKind kind = NotUpdatable;
+    if (const UpdateHost *host = UpdateHost::current()) {
+        switch (norvik::updater::readInstallKind(host->applicationFolder())) {
+        case norvik::updater::InstallKind::SelfUpdate: kind = SelfUpdate; break;
+        case norvik::updater::InstallKind::Package: kind = Package; break;
+        case norvik::updater::InstallKind::Foreign: kind = NotUpdatable; break;
+        }
+    }
+    if (kind == m_installKind)
+        return;
+    m_installKind = kind;
+    Q_EMIT installKindChanged();
+}
+
 void UpdateController::startCheck()
 {
+    updateInstallKind();
     if (m_address.isEmpty())
         return;
+    if (m_installKind != SelfUpdate) {
+        // Nothing is fetched for a copy that does not update itself.
+        const AppFolder folder = UpdateHost::checkContext().folder;
+        qCInfo(lcUpdater).noquote() << "no update check:"
+                                    << whyNotSelfUpdating(norvik::updater::readInstallKind(folder), folder);
+        return;
+    }
     runCheck(m_address, ++m_generation);
 }
 
@@ -67,17 +107,24 @@ QCoro::Task<> UpdateController::runCheck(QUrl address, int generation)
     QPointer<UpdateController> self(this);
     setChecking(true);
     std::optional<UpdateOffer> found;
+    bool busyElsewhere = false;
     try {
-        found = co_await checkForUpdate(address, UpdateHost::checkContext());
+        found = co_await checkOwnFolder(address, UpdateHost::checkContext());
+    } catch (const UpdateLockError &error) {
+        busyElsewhere = error.refusal() == UpdateLock::Refusal::Busy;
+        qCWarning(lcUpdater).noquote() << "no update check:" << logged(QString::fromUtf8(error.what()));
     } catch (const std::exception &error) {
         // The member sees nothing of a failed check: the controller stays without an offer.
-        qCWarning(lcUpdater).noquote() << "update check of" << address.toString() << "failed:" << error.what();
+        qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString()) << "failed:"
+                                       << logged(QString::fromUtf8(error.what()));
     }
     if (!self || generation != m_generation)
         co_return;
+    m_busyElsewhere = busyElsewhere;
     const bool wasShown = shown();
     const bool wasSkipped = skipped();
     m_download.stop();
+    m_lock.release(); // a stopped download reports nothing more
     m_offer = std::move(found);
     m_received = 0;
     m_state = NotStarted;
@@ -128,21 +175,26 @@ QString UpdateController::progressText(std::uint64_t received, std::uint64_t tot
     return QStringLiteral("%1% (%2 MB / %3 MB)").arg(percent).arg(megabytes(received), megabytes(total));
 }
 
-QString UpdateController::failureLine(DownloadWorker::Failure failure, const QString &detail)
+QString UpdateController::failureLine(DownloadWorker::Failure failure, const QString &detail) const
 {
     switch (failure) {
     case DownloadWorker::Failure::Unwritable:
-        return QStringLiteral("İndirilemedi: %1 klasörüne yazma izniniz yok.").arg(detail);
+        return UpdateTexts::fill(m_texts->failureUnwritable, detail, {});
     case DownloadWorker::Failure::NoSpace:
-        return QStringLiteral("İndirilemedi: diskte yeterli boş yer yok.");
+        return m_texts->failureNoSpace;
     case DownloadWorker::Failure::Network:
-        return QStringLiteral("İndirme yarıda kaldı. Yeniden İndir'e basınca kaldığı yerden sürer.");
+        return m_texts->failureNetwork;
     case DownloadWorker::Failure::Refused:
-        return QStringLiteral("İndirme başarısız oldu: güncelleme uygulama klasörünün dışına yazmak istiyor.");
+        return m_texts->failureRefused;
     case DownloadWorker::Failure::Verification:
-        return QStringLiteral("İndirme başarısız oldu: indirilen dosyalar doğrulanamadı.");
+        return m_texts->failureVerification;
     }
     return {};
+}
+
+QString UpdateController::refusalLine(UpdateLock::Refusal refusal) const
+{
+    return refusal == UpdateLock::Refusal::Busy ? m_texts->failureBusy : m_texts->failureNotUpdatable;
 }
 
 void UpdateController::download()
@@ -152,7 +204,20 @@ void UpdateController::download()
     UpdateHost *host = UpdateHost::current();
     if (!host) {
         // A program without a host cannot tell where it is installed.
-        setState(NotStarted, QStringLiteral("İndirilemedi: uygulamanın klasörü bilinmiyor."));
+        setState(NotStarted, m_texts->failureNotUpdatable);
+        return;
+    }
+    m_lock = UpdateLock::take(host->applicationFolder());
+    if (!m_lock.held()) {
+        qCWarning(lcUpdater).noquote() << "no download:" << m_lock.error();
+        setState(NotStarted, refusalLine(m_lock.refusal()));
+        return;
+    }
+    if (const QString unresolved = Installer::unresolvedInstall(host->applicationFolder()); !unresolved.isEmpty()) {
+        // The update folder holds what that install needs: nothing new goes there.
+        m_lock.release();
+        qCWarning(lcUpdater).noquote() << "no download:" << unresolved;
+        setState(NotStarted, m_texts->failureUnresolved);
         return;
     }
     m_received = 0;
@@ -174,18 +239,32 @@ QCoro::Task<> UpdateController::runRestart()
     UpdateHost *host = UpdateHost::current();
     if (!host || !m_offer)
         co_return;
+    const AppFolder folder = host->applicationFolder();
+    m_lock = UpdateLock::take(folder);
+    if (!m_lock.held()) {
+        qCWarning(lcUpdater).noquote() << "the install cannot start:" << m_lock.error();
+        setState(NotStarted, refusalLine(m_lock.refusal()));
+        co_return;
+    }
+    if (const QString unresolved = Installer::unresolvedInstall(folder); !unresolved.isEmpty()) {
+        m_lock.release();
+        qCWarning(lcUpdater).noquote() << "the install cannot start:" << unresolved;
+        setState(NotStarted, m_texts->failureUnresolved);
+        co_return;
+    }
     setState(Restarting);
     const UpdateOffer offer = *m_offer;
-    QFuture<QString> preparing = prepareInBackground(host->applicationFolder(), offer);
+    QFuture<QString> preparing = prepareInBackground(folder, offer);
     const QString problem = co_await preparing;
     if (!self)
         co_return;
     if (!problem.isEmpty()) {
-        qCWarning(lcUpdater).noquote() << "the install cannot start:" << problem;
+        m_lock.release();
+        qCWarning(lcUpdater).noquote() << "the install cannot start:" << logged(problem);
         setState(NotStarted, failureLine(DownloadWorker::Failure::Verification, problem));
         co_return;
     }
-    qCInfo(lcUpdater).noquote() << "restarting to install" << offer.version;
+    qCInfo(lcUpdater).noquote() << "restarting to install" << logged(offer.version);
     host->requestRestart();
 }
 

@@ -5,6 +5,7 @@
 // across runs, and on "Başlat" hands the install to the host.
 
 #include "update_download.h"
+#include "update_lock.h"
 #include "update_offer.h"
 #include "update_texts.h"
 
@@ -44,12 +45,21 @@ class UpdateController : public QObject, public QQmlParserStatus
     Q_PROPERTY(double receivedBytes READ receivedBytes NOTIFY progressChanged FINAL)
     Q_PROPERTY(double fraction READ fraction NOTIFY progressChanged FINAL)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged FINAL)
-    // Why the last download or restart did not go through; empty otherwise.
+    // Why the last download or restart did not go through (a line of the page's
+    // texts); empty otherwise.
     Q_PROPERTY(QString failureText READ failureText NOTIFY downloadChanged FINAL)
+    // Who updates this copy, from its folder's install marker. Only SelfUpdate checks:
+    // for the others nothing is fetched.
+    Q_PROPERTY(InstallKind installKind READ installKind NOTIFY installKindChanged FINAL)
+    // The own check was refused because another running copy is updating this folder.
+    Q_PROPERTY(bool busyElsewhere READ busyElsewhere NOTIFY checkingChanged FINAL)
 public:
     // NotStarted also after a failure: "İndir" is offered again.
     enum DownloadState { NotStarted, Running, Finished, Restarting };
     Q_ENUM(DownloadState)
+    // NotUpdatable: no host, no marker, or a marker that names nothing we know.
+    enum InstallKind { SelfUpdate, Package, NotUpdatable };
+    Q_ENUM(InstallKind)
 
     // Preferences key of the skipped version's number.
     static inline const QString kSkippedKey = QStringLiteral("updater/skipped_short_version");
@@ -78,11 +88,14 @@ public:
     [[nodiscard]] double fraction() const;
     [[nodiscard]] QString progressText() const { return progressText(m_received, m_offer ? m_offer->totalSize : 0); }
     [[nodiscard]] QString failureText() const { return m_failure; }
+    [[nodiscard]] InstallKind installKind() const { return m_installKind; }
+    [[nodiscard]] bool busyElsewhere() const { return m_busyElsewhere; }
 
     // "42% (1.23 MB / 2.93 MB)": whole percent, megabytes with two decimals.
     [[nodiscard]] static QString progressText(std::uint64_t received, std::uint64_t total);
     // The line the card shows when a download or a restart did not go through.
-    [[nodiscard]] static QString failureLine(DownloadWorker::Failure failure, const QString &detail);
+    [[nodiscard]] QString failureLine(DownloadWorker::Failure failure, const QString &detail) const;
+    [[nodiscard]] QString refusalLine(UpdateLock::Refusal refusal) const;
 
     // The own check; run on completion, again on a new address.
     void startCheck();
@@ -103,6 +116,7 @@ Q_SIGNALS:
     void shownChanged();
     void downloadChanged();
     void progressChanged();
+    void installKindChanged();
     // The own check ended (with or without an offer, or failed).
     void checked();
 
@@ -111,6 +125,7 @@ private:
     QCoro::Task<> runRestart();
     void setState(DownloadState state, const QString &failure = {});
     void setChecking(bool checking);
+    void updateInstallKind();
 
     QUrl m_address;
     UpdateTexts *m_texts;
@@ -118,6 +133,10 @@ private:
     std::optional<UpdateOffer> m_offer;
     DownloadState m_state = NotStarted;
     QString m_failure;
+    InstallKind m_installKind = NotUpdatable;
+    bool m_busyElsewhere = false;
+    // Held while the download runs and from "Başlat" until the program ends.
+    UpdateLock m_lock;
     std::uint64_t m_received = 0;
     bool m_complete = false;
     bool m_checking = false;

@@ -1,6 +1,9 @@
 #include "update_host.h"
 
+#include "install_marker.h"
 #include "installer.h"
+
+#include "log_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +23,12 @@ namespace norvik::updater {
 
 namespace {
 UpdateHost *g_current = nullptr;
+
+// The journal's paths and the install's errors carry text from "hashes.json".
+QString logged(const QString &text)
+{
+    return norvik::log::outsideText(text, 1000);
+}
 
 // The new program must not inherit this one's connections: the display server would
 // keep the old window, the servers the old sockets.
@@ -50,6 +59,8 @@ UpdateHost::UpdateHost(BuildVersion version, QString programPath)
     g_current = this;
     qCInfo(lcUpdater).noquote() << "version" << m_version.text << QStringLiteral("(%1)").arg(m_version.number)
                                 << "in" << m_folder.root();
+    if (const InstallKind kind = readInstallKind(m_folder); kind != InstallKind::SelfUpdate)
+        qCInfo(lcUpdater).noquote() << "no updates here:" << whyNotSelfUpdating(kind, m_folder);
 }
 
 UpdateHost::~UpdateHost()
@@ -88,10 +99,16 @@ bool UpdateHost::recoverInterruptedInstall()
         qCInfo(lcUpdater) << "finished an install that was interrupted";
         return true;
     case Installer::Outcome::RolledBack:
-        qCWarning(lcUpdater).noquote() << "undid an install that was interrupted:" << installer.lastError();
+        qCWarning(lcUpdater).noquote() << "undid an install that was interrupted:" << logged(installer.lastError());
         return true;
     case Installer::Outcome::Failed:
-        qCWarning(lcUpdater).noquote() << "an interrupted install could not be finished or undone:" << installer.lastError();
+        qCWarning(lcUpdater).noquote() << "an interrupted install could be neither finished nor undone:"
+                                       << logged(installer.lastError()) << "- its backup is kept in"
+                                       << m_folder.backupFolder() << "and no new install starts until it is resolved";
+        return false;
+    case Installer::Outcome::Busy:
+        qCInfo(lcUpdater).noquote() << "an interrupted install is left to the running copy that holds the update lock:"
+                                    << installer.lastError();
         return false;
     }
     return false;
@@ -118,7 +135,8 @@ int UpdateHost::finish(int status)
         break;
     case Installer::Outcome::RolledBack:
     case Installer::Outcome::Failed:
-        qCWarning(lcUpdater).noquote() << "the install did not go through:" << installer.lastError();
+    case Installer::Outcome::Busy:
+        qCWarning(lcUpdater).noquote() << "the install did not go through:" << logged(installer.lastError());
         break;
     }
     startAgain();

@@ -1,6 +1,8 @@
 #pragma once
 // The texts a page gives the updater for its update card (grouped under the
-// controller's `texts`).
+// controller's `texts`): the card's own texts, the release notes' button and sheet, and
+// the lines that say why a download or an install did not go through. The updater
+// holds no text of its own that the member reads, apart from the progress line.
 
 #include <QObject>
 #include <QString>
@@ -23,6 +25,21 @@ class UpdateTexts : public QObject
     Q_PROPERTY(QString questionText MEMBER questionText NOTIFY changed FINAL)
     Q_PROPERTY(QString questionRefuse MEMBER questionRefuse NOTIFY changed FINAL)
     Q_PROPERTY(QString questionConfirm MEMBER questionConfirm NOTIFY changed FINAL)
+    // The release notes button's name and tooltip, the sheet's title, and its button.
+    Q_PROPERTY(QString releaseNotes MEMBER releaseNotes NOTIFY changed FINAL)
+    Q_PROPERTY(QString close MEMBER close NOTIFY changed FINAL)
+    // Failure lines. "{}" in failureUnwritable: the folder that cannot be written.
+    Q_PROPERTY(QString failureUnwritable MEMBER failureUnwritable NOTIFY changed FINAL)
+    Q_PROPERTY(QString failureNoSpace MEMBER failureNoSpace NOTIFY changed FINAL)
+    Q_PROPERTY(QString failureNetwork MEMBER failureNetwork NOTIFY changed FINAL)
+    Q_PROPERTY(QString failureRefused MEMBER failureRefused NOTIFY changed FINAL)
+    Q_PROPERTY(QString failureVerification MEMBER failureVerification NOTIFY changed FINAL)
+    // This copy cannot update itself (no host, or a folder our install did not make).
+    Q_PROPERTY(QString failureNotUpdatable MEMBER failureNotUpdatable NOTIFY changed FINAL)
+    // Another running copy is checking, downloading or installing.
+    Q_PROPERTY(QString failureBusy MEMBER failureBusy NOTIFY changed FINAL)
+    // An earlier install could be neither finished nor undone.
+    Q_PROPERTY(QString failureUnresolved MEMBER failureUnresolved NOTIFY changed FINAL)
 public:
     using QObject::QObject;
 
@@ -36,6 +53,16 @@ public:
     QString questionText;
     QString questionRefuse;
     QString questionConfirm;
+    QString releaseNotes;
+    QString close;
+    QString failureUnwritable;
+    QString failureNoSpace;
+    QString failureNetwork;
+    QString failureRefused;
+    QString failureVerification;
+    QString failureNotUpdatable;
+    QString failureBusy;
+    QString failureUnresolved;
 
     // `pattern` with its first "{}" replaced by `first` and its second by `second`.
     [[nodiscard]] static QString fill(const QString &pattern, const QString &first, const QString &second);

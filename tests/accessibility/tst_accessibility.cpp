@@ -206,6 +206,9 @@ private Q_SLOTS:
                                        << QStringList{"Sunucu Durumu", "Genel Durum", "Disk"};
         QTest::newRow("settings") << "/keral/uye/ayarlar/ana-sayfa" << sideMenu + Expected{{A::Button, "Güncelleme"}}
                                   << QStringList{};
+        QTest::newRow("update, not installed") << "/keral/uye/ayarlar/guncelleme" << sideMenu
+                                               << QStringList{"Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu "
+                                                              "bir klasörde çalışmıyor."};
         QTest::newRow("kit log-in")
             << "/norvik-login"
             << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
@@ -302,8 +305,9 @@ private Q_SLOTS:
         QTest::newRow("projects") << "/keral/uye/projeler" << titleBar + sideMenu + dashboard;
         QTest::newRow("settings") << "/keral/uye/ayarlar/ana-sayfa"
                                   << titleBar + sideMenu + Expected{{A::Button, "Güncelleme"}};
-        QTest::newRow("update") << "/keral/uye/ayarlar/guncelleme"
-                                << titleBar + sideMenu + Expected{{A::Button, "💡 Güncellemeleri Kontrol Et"}};
+        // Run from no installed folder, this copy cannot update itself: a line in place of
+        // the check button, which tests/updater and the keyboard test reach installed.
+        QTest::newRow("update") << "/keral/uye/ayarlar/guncelleme" << titleBar + sideMenu;
         QTest::newRow("contact") << "/keral/uye/iletisim" << titleBar + sideMenu + dashboard;
         QTest::newRow("member's administrator home") << "/keral/uye/admin/ana-sayfa" << titleBar + sideMenu + adminHome;
         QTest::newRow("member's users page") << "/keral/uye/admin/kullanicilar" << titleBar + sideMenu + users;

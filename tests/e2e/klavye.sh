@@ -22,7 +22,11 @@ echo "a newer build" >"$WORK/release/norvik-keral"
   --version 99.0.0 --short-version 990000 --change "fix:Klavye ile her yere ulaşılır") \
   >"$ARTIFACTS/publish.log" 2>&1 || fail "publishing a release failed: $(cat "$ARTIFACTS/publish.log")"
 
-start_program
+# The program in a folder of its own marked as our install, so that its update page checks.
+mkdir -p "$WORK/app"
+cp "$PROGRAM" "$WORK/app/norvik-keral"
+echo self-update >"$WORK/app/norvik-keral.install"
+start_program "$WORK/app/norvik-keral"
 wait_for 30 find_window || fail "no 1200x760 window appeared"
 wait_for 30 login_page_shown || fail "the log-in page did not show"
 # The pointer rests outside the window for the whole run: only the keyboard acts.

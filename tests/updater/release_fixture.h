@@ -1,6 +1,7 @@
 #pragma once
 // Release folders for the updater's tests: files of known content written below a
-// folder, and a folder read back as path -> digest.
+// folder, the install marker that makes a folder one the updater may update, and a
+// folder read back as path -> digest.
 
 #include "blake2b.h"
 
@@ -41,6 +42,13 @@ inline bool writeAll(const QString &root, const Files &files)
     return true;
 }
 
+// Marks `root` as installed by our install (`cmake --install` writes the same file), or
+// with another word.
+inline bool mark(const QString &root, const QByteArray &word = "self-update")
+{
+    return write(root + QStringLiteral("/norvik-keral.install"), word + '\n');
+}
+
 inline QByteArray digest(const QByteArray &content)
 {
     norvik::updater::Blake2b hash;
@@ -49,8 +57,10 @@ inline QByteArray digest(const QByteArray &content)
 }
 
 // Every file below `root` (links not followed) as relative path -> Base64 digest,
-// leaving out the folders named in `skip` at the top.
-inline QMap<QString, QByteArray> state(const QString &root, const QStringList &skip = {QStringLiteral("update")})
+// leaving out the files and folders named in `skip` at the top (by default the update
+// folder and the install marker, which belong to no release).
+inline QMap<QString, QByteArray> state(const QString &root,
+                                       const QStringList &skip = {QStringLiteral("update"), QStringLiteral("norvik-keral.install")})
 {
     QMap<QString, QByteArray> out;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

@@ -2,7 +2,8 @@
 // the settings card that goes on the pointer going down, the update page's check button
 // and its console line, the update card with its texts, release notes, skip (kept across
 // pages), a mandatory offer, the download's progress line, and the restart question
-// whose "Başlat" hands a verified install to the host.
+// whose "Başlat" hands a verified install to the host; and the page of a copy that does
+// not update itself, or whose folder another running copy is updating.
 #include "dev_server.h"
 #include "release_fixture.h"
 #include "test_home.h"
@@ -13,10 +14,14 @@
 #include "router.h"
 #include "routes.h"
 #include "trusted_authority.h"
+#include "update_check_runner.h"
 #include "update_controller.h"
 #include "update_host.h"
 
+#include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -140,6 +145,7 @@ private Q_SLOTS:
 
         const QString app = m_work.filePath(QStringLiteral("app"));
         release_fixture::writeAll(app, {{QStringLiteral("norvik-keral"), "version 1"}, {QStringLiteral("lib/libsame.so"), "same"}});
+        QVERIFY(release_fixture::mark(app));
         m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("1.0.0"), 100}, app + QStringLiteral("/norvik-keral"));
         m_host->endEventLoop = [this] { ++m_restarts; };
 
@@ -353,6 +359,79 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shown(item(QStringLiteral("guncellemeKarti"))), kWait);
         QVERIFY(shown(item(QStringLiteral("downloadButton"))));
         QVERIFY(!shown(item(QStringLiteral("skipButton"))));
+    }
+
+    // A copy that the updater does not update fetches nothing, neither in the
+    // controller's own check nor in the page's, and the page says who updates it in place
+    // of the check button. A copy whose folder another running copy holds fetches nothing
+    // either and says so under the button.
+    void pageOfACopyThatDoesNotCheck_data()
+    {
+        QTest::addColumn<QByteArray>("marker"); // "<none>", "<held>" (self-update, locked elsewhere) or the word
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("lineName");
+        QTest::newRow("package") << QByteArray("package") << int(UpdateController::Package)
+                                 << "Bu kopyayı sistemin paket yöneticisi günceller." << "kurulumSatiri";
+        QTest::newRow("no marker") << QByteArray("<none>") << int(UpdateController::NotUpdatable)
+                                   << "Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu bir klasörde çalışmıyor."
+                                   << "kurulumSatiri";
+        QTest::newRow("unknown word") << QByteArray("portable") << int(UpdateController::NotUpdatable)
+                                      << "Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu bir klasörde çalışmıyor."
+                                      << "kurulumSatiri";
+        QTest::newRow("another copy updating") << QByteArray("<held>") << int(UpdateController::SelfUpdate)
+                                               << "Güncelleme, programın açık olan başka bir kopyasında sürüyor."
+                                               << "baskaKopyaSatiri";
+    }
+
+    void pageOfACopyThatDoesNotCheck()
+    {
+        QFETCH(QByteArray, marker);
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        QFETCH(QString, lineName);
+        QVERIFY(publish() > 0);
+        const QString root = m_host->applicationFolder().root();
+        const QString markerPath = root + QStringLiteral("/norvik-keral.install");
+        const auto restore = qScopeGuard([&] { release_fixture::mark(root); });
+        QProcess holder;
+        const auto stopHolder = qScopeGuard([&] {
+            holder.kill();
+            holder.waitForFinished(5000);
+        });
+        if (marker == "<none>") {
+            QVERIFY(QFile::remove(markerPath));
+        } else if (marker == "<held>") {
+            holder.start(QStringLiteral(UPDATER_PROBE), {QStringLiteral("hold"), root});
+            QVERIFY(holder.waitForReadyRead(10000));
+            QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+        } else {
+            QVERIFY(release_fixture::mark(root, marker));
+        }
+        QTcpServer listener; // would see any request the page made
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        const QUrl nowhere(QStringLiteral("https://127.0.0.1:%1/bilgi").arg(listener.serverPort()));
+
+        QVERIFY(openUpdatePage());
+        page()->setProperty("guncellemeAdresi", nowhere);
+        UpdateController *c = controller();
+        QTRY_COMPARE(int(c->installKind()), kind);
+        QTRY_VERIFY(shown(item(lineName)));
+        QCOMPARE(textOf(lineName), line);
+        QCOMPARE(shown(item(QStringLiteral("kontrolButonu"))), kind == int(UpdateController::SelfUpdate));
+        QVERIFY(!c->updateAvailable());
+
+        // The page's own check refuses before it fetches.
+        auto *runner = page()->findChild<UpdateCheckRunner *>();
+        QVERIFY(runner);
+        QSignalSpy failed(runner, &UpdateCheckRunner::failed);
+        QSignalSpy checked(runner, &UpdateCheckRunner::checked);
+        runner->check(nowhere);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(checked.size(), 0);
+        QTest::qWait(300);
+        QVERIFY(!listener.hasPendingConnections());
+        QVERIFY(!listener.waitForNewConnection(0));
     }
 };
 

@@ -133,6 +133,7 @@ class TstUpdateCheck : public QObject
         const QString app = m_work.filePath(QStringLiteral("app%1").arg(++n));
         QDir().mkpath(app);
         release_fixture::writeAll(app, installed);
+        release_fixture::mark(app);
         m_host.reset();
         m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("test"), running}, app + QStringLiteral("/norvik-keral"));
         return app;

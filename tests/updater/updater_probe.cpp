@@ -7,6 +7,9 @@
 //       what every start does first: finishes or undoes an interrupted install
 //   updater_probe download-check <app folder> <release list>
 //       the download's checks before it fetches anything
+//   updater_probe hold <app folder>
+//       another running copy: takes the folder's update lock, prints "held" (or
+//       "refused: <why>") and keeps it until its standard input closes
 //
 // The release list is a "hashes.json" of the files in <app folder>/update. Each step
 // reached prints "step: <name>"; at step n the process kills itself, as a power cut
@@ -15,6 +18,7 @@
 #include "hash_list.h"
 #include "installed_files.h"
 #include "installer.h"
+#include "update_lock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,6 +51,8 @@ QList<ReleaseFile> releaseList(const AppFolder &folder, const QString &path)
     if (!entries)
         return {};
     const auto confined = confineToFolder(folder, entries.value());
+    if (!confined)
+        std::printf("release list refused: %s\n", confined.error().c_str());
     return confined ? confined.value() : QList<ReleaseFile>();
 }
 
@@ -64,7 +70,12 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("install") && args.size() == 5) {
         g_killAt = args[4].toInt();
         Installer installer(folder, observe);
-        const QString problem = installer.prepare(QStringLiteral("next"), 2, releaseList(folder, args[3]));
+        const QList<ReleaseFile> files = releaseList(folder, args[3]);
+        if (files.isEmpty()) {
+            std::printf("refused: the release list cannot be read\n");
+            return 1;
+        }
+        const QString problem = installer.prepare(QStringLiteral("next"), 2, files);
         if (!problem.isEmpty()) {
             std::printf("refused: %s\n", qPrintable(problem));
             return 1;
@@ -77,6 +88,18 @@ int main(int argc, char **argv)
         const Installer::Outcome outcome = installer.resume();
         std::printf("outcome: %d %s\n", int(outcome), qPrintable(installer.lastError()));
         return outcome == Installer::Outcome::Failed ? 1 : 0;
+    }
+    if (mode == QLatin1String("hold") && args.size() == 3) {
+        const UpdateLock lock = UpdateLock::take(folder);
+        if (!lock.held()) {
+            std::printf("refused: %s\n", qPrintable(lock.error()));
+            return 1;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
     }
     if (mode == QLatin1String("download-check") && args.size() == 4) {
         DownloadWorker worker(folder, QUrl(QStringLiteral("https://127.0.0.1:9/r")), releaseList(folder, args[3]));

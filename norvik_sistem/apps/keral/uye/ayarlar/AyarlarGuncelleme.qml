@@ -7,6 +7,9 @@ import Norvik.Updater
 // as the page starts; the check button runs the page's check of the same address with
 // "/" appended. While that check has found no offer the button shows; once it has, the
 // update card takes the button's place for good (leaving the page starts over).
+// A copy that does not update itself (installed by the system's package manager, or
+// run from a folder our install did not make) fetches nothing: the page says so in
+// place of the button.
 AyarlarSayfasi {
     id: sayfa
     objectName: "AyarlarGuncelleme"
@@ -29,6 +32,16 @@ AyarlarSayfasi {
         texts.questionText: "Yeniden Başlatılacaktır. Yeniden baslatmak istediginizden emin misiniz?"
         texts.questionRefuse: "Şimdi Değil"
         texts.questionConfirm: "Başlat"
+        texts.releaseNotes: "Release notes"
+        texts.close: "Close"
+        texts.failureUnwritable: "İndirilemedi: {} klasörüne yazma izniniz yok."
+        texts.failureNoSpace: "İndirilemedi: diskte yeterli boş yer yok."
+        texts.failureNetwork: "İndirme yarıda kaldı. Yeniden İndir'e basınca kaldığı yerden sürer."
+        texts.failureRefused: "İndirme başarısız oldu: güncelleme uygulama klasörünün dışına yazmak istiyor."
+        texts.failureVerification: "İndirme başarısız oldu: indirilen dosyalar doğrulanamadı."
+        texts.failureNotUpdatable: "Bu kopya kendini güncelleyemez."
+        texts.failureBusy: "Güncelleme, programın açık olan başka bir kopyasında sürüyor."
+        texts.failureUnresolved: "Yarım kalan önceki kurulum tamamlanamadı ve geri alınamadı; o çözülene kadar yeni kurulum yapılamaz."
     }
 
     UpdateCheck {
@@ -37,9 +50,26 @@ AyarlarSayfasi {
         onFailed: (error) => { console.log("Güncelleme kontrolü sırasında bir hata oluştu: " + error) }
     }
 
+    // Who updates this copy, when it is not the updater.
+    Text {
+        objectName: "kurulumSatiri"
+        visible: sayfa._updaterController.installKind !== UpdateController.SelfUpdate
+        width: parent.width
+        height: visible ? implicitHeight : 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        font.pixelSize: 14
+        color: NorvikThemes.current.base.textColor
+        text: sayfa._updaterController.installKind === UpdateController.Package
+              ? "Bu kopyayı sistemin paket yöneticisi günceller."
+              : "Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu bir klasörde çalışmıyor."
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
     Item {
         objectName: "kontrolSatiri"
-        visible: !sayfa._updateAvailable
+        visible: !sayfa._updateAvailable && sayfa._updaterController.installKind === UpdateController.SelfUpdate
         width: parent.width
         height: visible ? kontrolButonu.height : 0
 
@@ -53,6 +83,21 @@ AyarlarSayfasi {
             // Stays enabled while a check runs: each press starts a new one.
             onPressed: kontrol.check(sayfa.guncellemeAdresi.toString() + "/")
         }
+    }
+
+    // Another running copy holds the update lock: this one waits for it.
+    Text {
+        objectName: "baskaKopyaSatiri"
+        visible: sayfa._updaterController.busyElsewhere && !sayfa._updateAvailable
+        width: parent.width
+        height: visible ? implicitHeight : 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: NorvikThemes.current.base.textColor
+        text: sayfa._updaterController.texts.failureBusy
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     // The card in a scheme derived from blue, with the current theme's text, primary
