@@ -3,13 +3,17 @@
 //   digest     BLAKE2b-512 of one buffer: QCryptographicHash against OpenSSL, one thread
 //              each (the updater uses the faster);
 //   hashing    the check's comparison of a release folder's files with "hashes.json"
-//              (every file read and hashed, on the machine's cores) against
-//              `b2sum` over the same files;
+//              (every file read and hashed) against `b2sum` over the same files, with
+//              the same parallelism on both sides: the updater on one thread against one
+//              `b2sum`, and the updater on its threads (the machine's cores, at most four)
+//              against as many `b2sum` processes at once, each given a share of the files
+//              balanced by size;
 //   download   the updater's download of the whole release from the development server
 //              (written, hashed and verified as it arrives) against one `curl` fetching
 //              the same files over one connection.
 //
-// Goals: hashing at least 1.0x b2sum's throughput, download at least 0.9x curl's.
+// Goals: hashing at least 1.0x b2sum's throughput at each parallelism, download at least
+// 0.9x curl's.
 //
 //   bench_updater [--megabytes N (300)] [--rounds R (3)] [--only digest|hashing|download]
 #include "blake2b.h"
@@ -36,7 +40,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace norvik::updater;
 
@@ -114,6 +120,76 @@ qint64 sizeOf(const QString &root, const QStringList &files)
     for (const QString &f : files)
         sum += QFileInfo(root + QLatin1Char('/') + f).size();
     return sum;
+}
+
+// Runs `b2sum` over each share at once; the wall time until the last one ends.
+double b2sumShards(const QList<QStringList> &shards)
+{
+    std::vector<std::unique_ptr<QProcess>> running;
+    QElapsedTimer t;
+    t.start();
+    for (const QStringList &shard : shards) {
+        auto &p = running.emplace_back(std::make_unique<QProcess>());
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->start(QStringLiteral("b2sum"), shard);
+    }
+    for (auto &p : running) {
+        if (!p->waitForFinished(600000) || p->exitCode() != 0)
+            qFatal("b2sum failed");
+    }
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// The files dealt into `count` shares of about equal size: the largest first, each to
+// the share that holds least so far.
+QList<QStringList> balancedShards(const QString &root, const QStringList &files, int count)
+{
+    QStringList bySize = files;
+    std::sort(bySize.begin(), bySize.end(), [&](const QString &a, const QString &b) {
+        return QFileInfo(root + QLatin1Char('/') + a).size() > QFileInfo(root + QLatin1Char('/') + b).size();
+    });
+    QList<QStringList> shards(count);
+    QList<qint64> sizes(count, 0);
+    for (const QString &f : bySize) {
+        const auto least = std::min_element(sizes.begin(), sizes.end()) - sizes.begin();
+        shards[least] << root + QLatin1Char('/') + f;
+        sizes[least] += QFileInfo(root + QLatin1Char('/') + f).size();
+    }
+    return shards;
+}
+
+// The hashing rows: for each parallelism the updater's comparison and `b2sum` over the
+// same files, the side that goes first alternating from round to round.
+void hashing(const QString &release, const QStringList &files, const QList<ReleaseFile> &listed, double mb, int rounds)
+{
+    const int threads = hashingThreads();
+    std::printf("\nhashing   %-10s %8s %14s %14s %8s   %s\n", "", "threads", "updater MB/s", "b2sum MB/s", "ratio", "goal");
+    for (const int parallel : {1, threads}) {
+        const QList<QStringList> shards = balancedShards(release, files, parallel);
+        b2sumShards(shards); // the same warm page cache for both
+        QList<double> ours, b2sum;
+        for (int r = 0; r < rounds; ++r) {
+            const auto updater = [&] {
+                QElapsedTimer t;
+                t.start();
+                const QList<ReleaseFile> changed = changedFiles(AppFolder(release), listed, parallel);
+                ours << mb / (double(t.nsecsElapsed()) / 1e9);
+                if (!changed.isEmpty())
+                    qFatal("%d files hashed wrong", int(changed.size()));
+            };
+            if (r % 2 == 0)
+                updater();
+            b2sum << mb / b2sumShards(shards);
+            if (r % 2 == 1)
+                updater();
+        }
+        const double ratio = median(ours) / median(b2sum);
+        std::printf("hashing   %-10s %8d %14.0f %14.0f %7.2fx   >= 1.0x, %s\n", parallel == 1 ? "one thread" : "all cores",
+                    parallel, median(ours), median(b2sum), ratio, ratio >= 1.0 ? "met" : "missed");
+        if (parallel == threads)
+            break; // a one-core machine has one row
+    }
 }
 
 double run(const QString &program, const QStringList &args, const QString &dir = {})
@@ -254,23 +330,8 @@ int main(int argc, char **argv)
         qFatal("%s", confined.error().c_str());
 
     // Hashing: every file of the folder, as the check reads the installed files.
-    QStringList paths;
-    for (const QString &f : files)
-        paths << release + QLatin1Char('/') + f;
-    run(QStringLiteral("b2sum"), paths); // the same warm page cache for both
-    QList<double> ours, b2sum;
-    for (int r = 0; r < (wanted("hashing") ? rounds : 0); ++r) {
-        QElapsedTimer t;
-        t.start();
-        const QList<ReleaseFile> changed = changedFiles(installed, confined.value(), hashingThreads());
-        ours << mb / (double(t.nsecsElapsed()) / 1e9);
-        if (!changed.isEmpty())
-            qFatal("%d files hashed wrong", int(changed.size()));
-        b2sum << mb / run(QStringLiteral("b2sum"), paths);
-    }
     if (wanted("hashing"))
-        std::printf("hashing   updater %6.0f MB/s   b2sum %6.0f MB/s   ratio %.2fx (goal >= 1.0x)\n", median(ours),
-                    median(b2sum), median(ours) / median(b2sum));
+        hashing(release, files, confined.value(), mb, rounds);
 
     // Download: into an empty application folder, against curl fetching the same files.
     QList<double> download, curl;
