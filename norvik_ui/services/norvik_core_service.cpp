@@ -29,6 +29,7 @@ socketio::Client *&socketSlot()
 struct BackgroundLoads
 {
     QPromise<void> tls;
+    QPromise<QList<QSslCertificate>> authorities;
     QPromise<void> networkInformation;
 };
 
@@ -42,16 +43,19 @@ BackgroundLoads *&backgroundLoads()
 // thread goes on, in the order they are needed: the font database (the first text of the
 // first page; fontconfig reads every font's entry), the image-format plugins (the first
 // picture a page shows makes Qt Quick ask every one of what it reads), then, needed only
-// after the first frame, the TLS backend for the socket and the network-information
-// plugins for the network watch. One thread: libraries load one at a time anyway. The
-// GUI thread then finds them loaded. Quitting waits for these loads: a library must not
-// be loading while the program tears down.
+// after the first frame, the TLS backend for the socket, the authorities to trust when the
+// build bakes one in (the system's store is read then, tens of milliseconds that the
+// first frame does not wait for) and the network-information plugins for the network
+// watch. One thread: libraries load one at a time anyway, and a second thread would take
+// the second core from the GUI thread. The GUI thread then finds them loaded. Quitting
+// waits for these loads: a library must not be loading while the program tears down.
 void preloadInBackground()
 {
     if (backgroundLoads())
         return;
     auto *loads = new BackgroundLoads; // process-wide, never released
     loads->tls.start();
+    loads->authorities.start();
     loads->networkInformation.start();
     backgroundLoads() = loads;
     QThreadPool::globalInstance()->start([loads] {
@@ -59,6 +63,12 @@ void preloadInBackground()
         (void)QImageReader::supportedImageFormats();
         tls::loadBackend();
         loads->tls.finish();
+        try {
+            loads->authorities.addResult(tls::authoritiesToTrust());
+        } catch (...) {
+            loads->authorities.setException(std::current_exception());
+        }
+        loads->authorities.finish();
         (void)QNetworkInformation::availableBackends();
         loads->networkInformation.finish();
     });
@@ -73,6 +83,12 @@ QFuture<void> tlsBackendLoaded()
 {
     BackgroundLoads *loads = backgroundLoads();
     return loads ? loads->tls.future() : QtFuture::makeReadyFuture();
+}
+
+QFuture<QList<QSslCertificate>> authoritiesRead()
+{
+    BackgroundLoads *loads = backgroundLoads();
+    return loads ? loads->authorities.future() : tls::authoritiesToTrustInBackground();
 }
 
 QFuture<void> networkInformationLoaded()
@@ -130,8 +146,12 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
         throw StartupError("the GUI application object must exist before start-up");
     preloadInBackground();
     // A baked-in authority is trusted besides the system's, whose store takes a while to
-    // read: that happens on a pool thread until the socket, the first to need it.
-    QFuture<QList<QSslCertificate>> authorities = tls::authoritiesToTrustInBackground();
+    // read: that happens on the pool thread, and secure connections wait for it (see
+    // tls::trustReady()). A baked authority that cannot be read is a broken build: said
+    // now, not at the first connection.
+    if (tls::hasBakedAuthority() && tls::bakedAuthorities().isEmpty())
+        throw StartupError("the certificate authority baked into this build could not be read");
+    tls::trustWhenRead(detail::authoritiesRead(), qApp);
 
     // Preferred orientations: a desktop window has no orientation to ask for; the list
     // stays in the settings for platforms that have one.
@@ -152,12 +172,6 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     // The notification and initial-intent hooks (empty on the desktop).
     co_await bildirimleriKur();
     co_await onInitialIntent();
-
-    try {
-        tls::trust(co_await authorities);
-    } catch (const std::runtime_error &e) {
-        throw StartupError(e.what());
-    }
 
     // The socket, when the settings ask for one.
     if (serviceSettings().connectWebSocket)
