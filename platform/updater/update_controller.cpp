@@ -2,6 +2,7 @@
 
 #include "background.h"
 #include "installer.h"
+#include "release_statement.h"
 #include "update_check.h"
 #include "update_host.h"
 
@@ -67,8 +68,13 @@ QCoro::Task<> UpdateController::runCheck(QUrl address, int generation)
     QPointer<UpdateController> self(this);
     setChecking(true);
     std::optional<UpdateOffer> found;
+    QString refusal;
     try {
         found = co_await checkForUpdate(address, UpdateHost::checkContext());
+    } catch (const ReleaseRefused &refused) {
+        // Never shown as "up to date": the member learns that a release was refused and why.
+        qCWarning(lcUpdater).noquote() << "update check of" << address.toString() << "refused the release:" << refused.what();
+        refusal = refusalLine(refused.reason());
     } catch (const std::exception &error) {
         // The member sees nothing of a failed check: the controller stays without an offer.
         qCWarning(lcUpdater).noquote() << "update check of" << address.toString() << "failed:" << error.what();
@@ -79,6 +85,7 @@ QCoro::Task<> UpdateController::runCheck(QUrl address, int generation)
     const bool wasSkipped = skipped();
     m_download.stop();
     m_offer = std::move(found);
+    m_refusal = refusal;
     m_received = 0;
     m_state = NotStarted;
     m_failure.clear();
@@ -143,6 +150,35 @@ QString UpdateController::failureLine(DownloadWorker::Failure failure, const QSt
         return QStringLiteral("İndirme başarısız oldu: indirilen dosyalar doğrulanamadı.");
     }
     return {};
+}
+
+QString UpdateController::refusalLine(ReleaseRefused::Reason reason)
+{
+    using Reason = ReleaseRefused::Reason;
+    switch (reason) {
+    case Reason::Missing:
+        return QStringLiteral("Güncelleme reddedildi: sunucu imzalı sürüm bildirimini (release.json, release.json.sig) vermiyor.");
+    case Reason::TooLarge:
+        return QStringLiteral("Güncelleme reddedildi: sürüm bildirimi izin verilenden büyük.");
+    case Reason::Malformed:
+        return QStringLiteral("Güncelleme reddedildi: sürüm bildirimi okunamadı.");
+    case Reason::Signature:
+        return QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin imzası bu programın anahtarıyla doğrulanamadı.");
+    case Reason::OtherVersion:
+        return QStringLiteral("Güncelleme reddedildi: imzalı sürüm numarası sunulan sürümle aynı değil.");
+    case Reason::OtherPlatform:
+        return QStringLiteral("Güncelleme reddedildi: imzalı sürüm başka bir platform için.");
+    case Reason::Expired:
+        return QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin süresi dolmuş.");
+    case Reason::OtherHashes:
+        return QStringLiteral("Güncelleme reddedildi: dosya listesi (hashes.json) imzalı bildirimle uyuşmuyor.");
+    }
+    return {};
+}
+
+bool UpdateController::signaturesChecked()
+{
+    return !builtInUpdateKey().isEmpty();
 }
 
 void UpdateController::download()

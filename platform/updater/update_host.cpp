@@ -1,6 +1,7 @@
 #include "update_host.h"
 
 #include "installer.h"
+#include "release_statement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +51,11 @@ UpdateHost::UpdateHost(BuildVersion version, QString programPath)
     g_current = this;
     qCInfo(lcUpdater).noquote() << "version" << m_version.text << QStringLiteral("(%1)").arg(m_version.number)
                                 << "in" << m_folder.root();
+    if (builtInUpdateKey().isEmpty())
+        qCWarning(lcUpdater) << "this build has no update key: releases are not signature-checked, updates are trusted on the "
+                                "update server's word";
+    else
+        qCInfo(lcUpdater) << "releases must be signed with the update key built into this build";
 }
 
 UpdateHost::~UpdateHost()
@@ -66,8 +72,8 @@ UpdateHost *UpdateHost::current()
 CheckContext UpdateHost::checkContext()
 {
     if (!g_current)
-        return {};
-    return CheckContext{g_current->m_version.number, g_current->m_folder};
+        return CheckContext{std::nullopt, AppFolder(), builtInUpdateKey()};
+    return CheckContext{g_current->m_version.number, g_current->m_folder, builtInUpdateKey()};
 }
 
 QString UpdateHost::ownProgramPath(const char *argv0)
