@@ -147,6 +147,9 @@ quint64 CurlTransfers::start(const Request &request, Handler handler)
     curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The system's authorities from its bundle file alone: with a folder of them as well,
+    // libcurl reads the whole store again for every connection instead of keeping it.
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     if (norvik::tls::hasBakedAuthority())
         curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &addBakedAuthorities);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
