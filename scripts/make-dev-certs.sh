@@ -9,6 +9,8 @@
 #                                  client's builds through NORVIK_TRUSTED_CA)
 # DIR/server.pem, DIR/server.key  the server certificate for localhost,
 #                                  127.0.0.1 and ::1
+# DIR/update.key, DIR/update-public.pem  the development key pair that signs
+#                                  release statements (Ed25519)
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -63,3 +65,18 @@ fi
 
 chmod 600 "$ca_key" "$srv_key"
 chmod 644 "$ca_pem" "$srv_pem"
+
+# The development key pair that signs release statements (dev_server/src/publish.js
+# signs with the private half; the dev and bench builds bake in the public half).
+upd_key="$dir/update.key"
+upd_pub="$dir/update-public.pem"
+if [[ ! -s "$upd_key" ]]; then
+  openssl genpkey -algorithm ed25519 -out "$upd_key" 2>/dev/null
+  rm -f "$upd_pub"
+  echo "make-dev-certs: created the development update key $upd_key"
+fi
+if [[ ! -s "$upd_pub" ]]; then
+  openssl pkey -in "$upd_key" -pubout -out "$upd_pub"
+fi
+chmod 600 "$upd_key"
+chmod 644 "$upd_pub"

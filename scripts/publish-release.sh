@@ -7,15 +7,17 @@
 #
 # The build (Release, trusting the development authority like the development build)
 # lives in build/publish and is kept between runs: another version is one small compile
-# and a link. Publish options go to dev_server/src/publish.js: --change "type:message"
-# (repeatable), --mandatory, --date ISO, --data DIR. The running development server
-# offers the release at once.
+# and a link. The build bakes in the development update key's public half, and the
+# release is signed with its private half (.dev-certs/update.key) unless --key FILE names
+# another. Publish options go to dev_server/src/publish.js: --change "type:message"
+# (repeatable), --mandatory, --date ISO, --data DIR, --key FILE, --expires TIME. The
+# running development server offers the release at once.
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 
 usage() {
-  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 version="" short="" install_to="" publish_args=()
@@ -34,6 +36,7 @@ bash scripts/install-deps.sh >/dev/null
 bash scripts/make-dev-certs.sh >/dev/null
 build="$repo/build/publish"
 cmake --preset release -B "$build" -DNORVIK_TRUSTED_CA="$repo/.dev-certs/ca.pem" -DNORVIK_BUILD_BENCH=OFF \
+  -DNORVIK_UPDATE_PUBLIC_KEY="$repo/.dev-certs/update-public.pem" \
   -DNORVIK_APP_VERSION="$version" -DNORVIK_APP_SHORT_VERSION="$short" >/dev/null
 cmake --build "$build" --target norvik-keral
 

@@ -9,11 +9,13 @@
 //              against as many `b2sum` processes at once, each given a share of the files
 //              balanced by size;
 //   download   the updater's download of the whole release from the development server
-//              (written, hashed and verified as it arrives) against one `curl` fetching
-//              the same files over one connection.
+//              (written, hashed and verified as it arrives, four files at once) against
+//              `curl -Z --parallel-max 4 --parallel-immediate` fetching the same
+//              addresses; the two take turns at going first, and each side's CPU
+//              seconds per GB (user and system) are printed beside its rate.
 //
-// Goals: hashing at least 1.0x b2sum's throughput at each parallelism, download at least
-// 0.9x curl's.
+// Goals: hashing at least 1.0x b2sum's throughput at each parallelism; download at least
+// 1.0x curl's rate at no more than 1.1x its CPU per GB.
 //
 //   bench_updater [--megabytes N (300)] [--rounds R (3)] [--only digest|hashing|download]
 #include "blake2b.h"
@@ -39,6 +41,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -192,6 +195,15 @@ void hashing(const QString &release, const QStringList &files, const QList<Relea
     }
 }
 
+// CPU seconds (user and system) this process, or its waited-for children, used so far.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double run(const QString &program, const QStringList &args, const QString &dir = {})
 {
     QProcess p;
@@ -333,18 +345,21 @@ int main(int argc, char **argv)
     if (wanted("hashing"))
         hashing(release, files, confined.value(), mb, rounds);
 
-    // Download: into an empty application folder, against curl fetching the same files.
-    QList<double> download, curl;
+    // Download: into an empty application folder, against curl fetching the same files
+    // four at a time; odd rounds let curl go first.
+    QList<double> download, curl, downloadCpu, curlCpu;
     const QString ca = kSource + QStringLiteral("/.dev-certs/ca.pem");
+    const double gb = mb / 1024.0;
     for (int r = 0; r < (wanted("download") ? rounds : 0); ++r) {
         const QString app = work.filePath(QStringLiteral("app%1").arg(r));
         QDir().mkpath(app);
-        std::optional<UpdateOffer> offer;
-        {
-            UpdateHost host(BuildVersion{QStringLiteral("0"), 0}, app + QStringLiteral("/norvik-keral"));
-            offer = checkAll(server.url + QStringLiteral("/fapiv1/keral.Norvik.sistem.windows.guncelleme.bilgi"));
-            if (!offer || offer->files.size() != files.size())
-                qFatal("the check did not offer every file");
+        UpdateHost host(BuildVersion{QStringLiteral("0"), 0}, app + QStringLiteral("/norvik-keral"));
+        const std::optional<UpdateOffer> offer =
+            checkAll(server.url + QStringLiteral("/fapiv1/keral.Norvik.sistem.windows.guncelleme.bilgi"));
+        if (!offer || offer->files.size() != files.size())
+            qFatal("the check did not offer every file");
+
+        const auto updaterSide = [&] {
             UpdateDownload d;
             bool ok = false, failed = false;
             QObject::connect(&d, &UpdateDownload::succeeded, [&] { ok = true; });
@@ -352,6 +367,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "download failed: %s\n", qPrintable(why));
                 failed = true;
             });
+            const double cpu = cpuSeconds(RUSAGE_SELF);
             QElapsedTimer t;
             t.start();
             d.start(host.applicationFolder(), offer->folder, offer->files);
@@ -359,20 +375,38 @@ int main(int argc, char **argv)
             if (!ok)
                 qFatal("the download did not finish");
             download << mb / (double(t.nsecsElapsed()) / 1e9);
+            downloadCpu << (cpuSeconds(RUSAGE_SELF) - cpu) / gb;
+            QDir(app + QStringLiteral("/update")).removeRecursively();
+        };
+        const auto curlSide = [&] {
+            const QString target = work.filePath(QStringLiteral("curl%1").arg(r));
+            QStringList curlArgs{QStringLiteral("--cacert"), ca, QStringLiteral("-sS"), QStringLiteral("--fail"),
+                                 QStringLiteral("--create-dirs"), QStringLiteral("-Z"), QStringLiteral("--parallel-max"),
+                                 QStringLiteral("4"), QStringLiteral("--parallel-immediate")};
+            for (const ReleaseFile &f : offer->files)
+                curlArgs << QStringLiteral("-o") << target + QLatin1Char('/') + f.relative
+                         << DownloadWorker::fileUrl(offer->folder, f.relative).toString(QUrl::FullyEncoded);
+            const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+            curl << mb / run(QStringLiteral("curl"), curlArgs);
+            curlCpu << (cpuSeconds(RUSAGE_CHILDREN) - cpu) / gb;
+            QDir(target).removeRecursively();
+        };
+        if (r % 2 == 0) {
+            updaterSide();
+            curlSide();
+        } else {
+            curlSide();
+            updaterSide();
         }
         QDir(app).removeRecursively();
-
-        const QString target = work.filePath(QStringLiteral("curl%1").arg(r));
-        QStringList curlArgs{QStringLiteral("--cacert"), ca, QStringLiteral("-sS"), QStringLiteral("--fail"),
-                             QStringLiteral("--create-dirs")};
-        for (const ReleaseFile &f : offer->files)
-            curlArgs << QStringLiteral("-o") << target + QLatin1Char('/') + f.relative
-                     << DownloadWorker::fileUrl(offer->folder, f.relative).toString(QUrl::FullyEncoded);
-        curl << mb / run(QStringLiteral("curl"), curlArgs);
-        QDir(target).removeRecursively();
     }
-    if (wanted("download"))
-        std::printf("download  updater %6.0f MB/s   curl %6.0f MB/s   ratio %.2fx (goal >= 0.9x)\n", median(download),
-                    median(curl), median(download) / median(curl));
+    if (wanted("download")) {
+        const double rate = median(download) / median(curl);
+        const double cpu = median(downloadCpu) / median(curlCpu);
+        std::printf("download  updater %6.0f MB/s %5.2f CPU s/GB   curl -Z %6.0f MB/s %5.2f CPU s/GB   "
+                    "rate %.2fx (goal >= 1.0x, %s)   CPU %.2fx (goal <= 1.1x, %s)\n",
+                    median(download), median(downloadCpu), median(curl), median(curlCpu), rate,
+                    rate >= 1.0 ? "met" : "missed", cpu, cpu <= 1.1 ? "met" : "missed");
+    }
     return 0;
 }

@@ -62,8 +62,8 @@ async function surumYayinla(depo, veriKlasoru, secenekler) {
   try {
     const hashes = [];
     for (const d of dosyalariTopla(kaynak)) {
-      if (d.goreli.length === 1 && d.goreli[0] === 'hashes.json') {
-        throw new Error('a release cannot hold its own "hashes.json" at the top of the folder');
+      if (d.goreli.length === 1 && ['hashes.json', 'release.json', 'release.json.sig'].includes(d.goreli[0])) {
+        throw new Error(`a release cannot hold its own "${d.goreli[0]}" at the top of the folder`);
       }
       const kopya = path.join(gecici, 'files', ...d.goreli);
       fs.mkdirSync(path.dirname(kopya), { recursive: true });
@@ -74,7 +74,14 @@ async function surumYayinla(depo, veriKlasoru, secenekler) {
         length: fs.statSync(kopya).size,
       });
     }
-    fs.writeFileSync(path.join(gecici, 'hashes.json'), JSON.stringify(hashes, null, 2));
+    const hashesMetni = Buffer.from(JSON.stringify(hashes, null, 2));
+    fs.writeFileSync(path.join(gecici, 'hashes.json'), hashesMetni);
+    // The signed statement is in the folder before the release is offered.
+    if (secenekler.bildirim) {
+      const { json, imza } = secenekler.bildirim({ shortVersion, platform, hashesMetni });
+      fs.writeFileSync(path.join(gecici, 'release.json'), json);
+      fs.writeFileSync(path.join(gecici, 'release.json.sig'), imza);
+    }
     fs.renameSync(gecici, hedef);
     try {
       depo.surumEkle({
@@ -134,7 +141,9 @@ function surumDosyasi(depo, veriKlasoru, istenen) {
   const surum = depo.surum(platform, Number(kisa));
   if (!surum) return null;
   const kok = path.resolve(veriKlasoru, surum.klasor);
-  if (dosya.length === 1 && dosya[0] === 'hashes.json') return { dosya: path.join(kok, 'hashes.json'), json: true };
+  if (dosya.length === 1 && ['hashes.json', 'release.json', 'release.json.sig'].includes(dosya[0])) {
+    return { dosya: path.join(kok, dosya[0]), json: dosya[0] !== 'release.json.sig' };
+  }
   const filesKoku = path.join(kok, 'files');
   const tam = path.resolve(filesKoku, ...dosya);
   if (!tam.startsWith(filesKoku + path.sep)) return null;

@@ -12,7 +12,9 @@ Item {
     property UpdateController controller: null
     property updateColorScheme colors: UpdateColors.scheme(false)
 
-    readonly property bool shown: controller !== null && controller.shown
+    // A release refused by its signed statement shows the card with the reason alone.
+    readonly property bool refused: controller !== null && controller.refusal !== ""
+    readonly property bool shown: controller !== null && (controller.shown || refused)
     readonly property int downloadState: controller ? controller.downloadState : UpdateController.NotStarted
 
     visible: shown
@@ -76,6 +78,7 @@ Item {
                 T.Button {
                     id: notes
                     objectName: "releaseNotesButton"
+                    visible: !card.refused
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36
@@ -149,6 +152,7 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 objectName: "updateCardExplanation"
+                visible: !card.refused
                 width: body.width
                 text: card.controller ? card.controller.texts.explanation : ""
                 font.pixelSize: 13
@@ -160,6 +164,7 @@ Item {
 
             Flow {
                 objectName: "updateCardButtons"
+                visible: !card.refused
                 width: body.width
                 spacing: 8
 
@@ -220,7 +225,7 @@ Item {
                 objectName: "updateCardFailure"
                 visible: text !== ""
                 width: body.width
-                text: card.controller ? card.controller.failureText : ""
+                text: card.refused ? card.controller.refusal : card.controller ? card.controller.failureText : ""
                 font.pixelSize: 13
                 font.weight: Font.Medium
                 color: card.colors.error

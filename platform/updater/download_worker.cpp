@@ -60,8 +60,15 @@ DownloadWorker::~DownloadWorker() = default;
 
 QUrl DownloadWorker::fileUrl(const QUrl &releaseFolder, const QString &relative)
 {
+    // The folder's path as the server wrote it, escapes and all (a "%2F" stays inside
+    // its segment); each segment of the relative path escaped on its own.
+    QString path = releaseFolder.path(QUrl::FullyEncoded);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    for (const QString &segment : relative.split(QLatin1Char('/')))
+        path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(segment));
     QUrl url = releaseFolder;
-    url.setPath(releaseFolder.path(QUrl::FullyDecoded) + QLatin1Char('/') + relative, QUrl::DecodedMode);
+    url.setPath(path, QUrl::TolerantMode);
     return url;
 }
 
@@ -81,11 +88,7 @@ void DownloadWorker::run()
     if (!preflight())
         return;
     m_sinceReport.start();
-    // One slow watch over all transfers finds one that has gone silent.
-    m_watch = new QTimer(this);
-    connect(m_watch, &QTimer::timeout, this, &DownloadWorker::watchStalls);
-    // Looked at a few times within the allowed silence, and at most once a second.
-    m_watch->start(std::clamp(m_stallTimeout / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000)));
+    m_network = new CurlTransfers(this);
     report(true);
     startMore();
 }
@@ -93,24 +96,11 @@ void DownloadWorker::run()
 void DownloadWorker::stop()
 {
     m_done = true;
-    if (m_watch)
-        m_watch->stop();
     for (const auto &t : m_transfers) {
-        if (t->connection)
-            t->connection->abort();
-        t->connection = nullptr;
+        if (t->transfer && m_network)
+            m_network->abort(t->transfer);
+        t->transfer = 0;
         t->partial.close();
-    }
-}
-
-void DownloadWorker::watchStalls()
-{
-    for (const auto &t : m_transfers) {
-        if (t->connection && t->connection->msSinceHeard() > m_stallTimeout.count()) {
-            fail(Failure::Network,
-                 QStringLiteral("%1: nothing received for %2 ms").arg(m_files[t->index].hashPath).arg(m_stallTimeout.count()));
-            return;
-        }
     }
 }
 
@@ -222,27 +212,18 @@ void DownloadWorker::startMore()
         }
 
         m_transfers.push_back(std::move(owned));
-        t->connection = freeConnection();
-        t->connection->get(fileUrl(m_releaseFolder, file.relative), t->written,
-                           {[this, t](const FetchConnection::Head &head) { return onHead(t, head); },
-                            [this, t](const char *data, qint64 size) { return onData(t, data, size); },
-                            [this, t](const QString &error) { onEnded(t, error); }});
+        CurlTransfers::Request request;
+        request.url = fileUrl(m_releaseFolder, file.relative);
+        request.offset = t->written;
+        request.lowSpeedTime = m_stallTimeout;
+        t->transfer = m_network->start(request, {[this, t](const CurlTransfers::Head &head) { return onHead(t, head); },
+                                                 [this, t](const char *data, std::size_t size) { return onData(t, data, size); },
+                                                 [this, t](const QString &error) { onEnded(t, error); }});
     }
-}
-
-// A connection with no file on it; at most kParallel are made.
-FetchConnection *DownloadWorker::freeConnection()
-{
-    for (FetchConnection *connection : m_connections) {
-        if (!connection->busy())
-            return connection;
-    }
-    m_connections.push_back(new FetchConnection(this));
-    return m_connections.back();
 }
 
 // False when the answer is not the file from where its partial ends.
-bool DownloadWorker::onHead(Transfer *t, const FetchConnection::Head &head)
+bool DownloadWorker::onHead(Transfer *t, const CurlTransfers::Head &head)
 {
     if (m_done)
         return false;
@@ -272,7 +253,7 @@ bool DownloadWorker::onHead(Transfer *t, const FetchConnection::Head &head)
     return false;
 }
 
-bool DownloadWorker::onData(Transfer *t, const char *data, qint64 size)
+bool DownloadWorker::onData(Transfer *t, const char *data, std::size_t size)
 {
     if (m_done)
         return false;
@@ -283,11 +264,11 @@ bool DownloadWorker::onData(Transfer *t, const char *data, qint64 size)
         fail(Failure::Verification, file.hashPath + QStringLiteral(": longer than its listed length"));
         return false;
     }
-    if (t->partial.write(data, size) != size) {
+    if (t->partial.write(data, qint64(size)) != qint64(size)) {
         fail(Failure::Unwritable, t->partial.fileName() + QStringLiteral(": ") + t->partial.errorString());
         return false;
     }
-    t->hash->add(data, std::size_t(size));
+    t->hash->add(data, size);
     t->written += std::uint64_t(size);
     m_received += std::uint64_t(size);
     report(false);
@@ -296,7 +277,7 @@ bool DownloadWorker::onData(Transfer *t, const char *data, qint64 size)
 
 void DownloadWorker::onEnded(Transfer *t, const QString &error)
 {
-    t->connection = nullptr;
+    t->transfer = 0;
     if (m_done)
         return;
     if (!error.isEmpty()) {

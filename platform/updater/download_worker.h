@@ -9,19 +9,18 @@
 // beyond the listed length. Only a file whose length and BLAKE2b-512 digest match
 // "hashes.json" is moved into the update folder; one that does not is deleted and the
 // download fails. A network failure keeps the partial file for the next attempt.
-// A few files are fetched at once over kept-alive connections, so that a release of
-// many small files does not wait out one round trip per file; the connections are this
-// thread's own, so each received byte is written and hashed where it is decrypted.
+// A few files are fetched at once, so that a release of many small files does not wait
+// out one round trip per file; the transfers are driven on this thread, so each
+// received byte is written and hashed where it is decrypted.
 
 #include "app_folder.h"
 #include "blake2b.h"
-#include "fetch_connection.h"
+#include "curl_transfers.h"
 #include "release_file.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
-#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -39,17 +38,19 @@ public:
     Q_ENUM(Failure)
 
     DownloadWorker(AppFolder folder, QUrl releaseFolder, QList<ReleaseFile> files);
-    // A transfer silent for longer than this fails (the partial file stays).
-    static constexpr std::chrono::milliseconds kStallTimeout{30000};
+    // A transfer slower than CurlTransfers::kLowSpeedLimit for this long fails (the
+    // partial file stays).
+    static constexpr std::chrono::seconds kStallTimeout = CurlTransfers::kLowSpeedTime;
     ~DownloadWorker() override;
 
-    // The address of a release file: the folder, "/" and its path.
+    // The address of a file of the release folder (its "hashes.json" and statement
+    // too): the folder as served, "/" and the relative path ("/"-separated), escaped.
     [[nodiscard]] static QUrl fileUrl(const QUrl &releaseFolder, const QString &relative);
     // Where a file's partial download is kept between attempts.
     [[nodiscard]] static QString partialPath(const AppFolder &folder, const ReleaseFile &file);
 
     // Before run().
-    void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
+    void setStallTimeout(std::chrono::seconds timeout) { m_stallTimeout = timeout; }
 
 public Q_SLOTS:
     void run();
@@ -66,7 +67,7 @@ private:
     struct Transfer
     {
         qsizetype index = -1;
-        FetchConnection *connection = nullptr; // while the file is being fetched
+        quint64 transfer = 0; // while the file is being fetched
         QFile partial;
         std::unique_ptr<Blake2b> hash;
         std::uint64_t written = 0; // bytes of the file in its partial
@@ -74,29 +75,26 @@ private:
 
     [[nodiscard]] bool preflight();
     void startMore();
-    [[nodiscard]] FetchConnection *freeConnection();
-    [[nodiscard]] bool onHead(Transfer *t, const FetchConnection::Head &head);
-    [[nodiscard]] bool onData(Transfer *t, const char *data, qint64 size);
+    [[nodiscard]] bool onHead(Transfer *t, const CurlTransfers::Head &head);
+    [[nodiscard]] bool onData(Transfer *t, const char *data, std::size_t size);
     void onEnded(Transfer *t, const QString &error);
     void completeFile(Transfer *t);
     void drop(Transfer *t);
     void fail(Failure failure, const QString &detail);
     void report(bool force);
-    void watchStalls();
 
     AppFolder m_folder;
     QUrl m_releaseFolder;
     QList<ReleaseFile> m_files;
     qsizetype m_index = -1; // the last file taken up
 
-    std::vector<FetchConnection *> m_connections; // children, kept alive between files
+    CurlTransfers *m_network = nullptr; // made on this worker's thread, in run()
     std::vector<std::unique_ptr<Transfer>> m_transfers;
     std::uint64_t m_received = 0;  // bytes of all files in hand
     std::uint64_t m_total = 0;
     bool m_done = false;
     QElapsedTimer m_sinceReport;
-    QTimer *m_watch = nullptr;
-    std::chrono::milliseconds m_stallTimeout = kStallTimeout;
+    std::chrono::seconds m_stallTimeout = kStallTimeout;
 };
 
 } // namespace norvik::updater

@@ -11,10 +11,9 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
-
-class QNetworkAccessManager;
 
 Q_DECLARE_LOGGING_CATEGORY(lcUpdater)
 
@@ -26,17 +25,34 @@ public:
     explicit UpdateCheckError(const QString &why) : std::runtime_error(why.toStdString()) {}
 };
 
+// A release its signed statement does not vouch for; the reason says which condition
+// failed, what() the details for the log.
+class ReleaseRefused : public UpdateCheckError
+{
+public:
+    enum class Reason { Missing, TooLarge, Malformed, Signature, OtherVersion, OtherPlatform, Expired, OtherHashes };
+    ReleaseRefused(Reason reason, const QString &why) : UpdateCheckError(why), m_reason(reason) {}
+    [[nodiscard]] Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
 // What the check needs from the host: the running application's version number
-// (nothing when it cannot tell) and the folder that holds the installed program.
+// (nothing when it cannot tell), the folder that holds the installed program, and the
+// public key that must have signed the release statement (empty: none is checked, and
+// the update server's word is trusted).
 struct CheckContext
 {
     std::optional<qint64> runningVersion;
     AppFolder folder;
+    QByteArray updateKey;
 };
 
-// The network the updater's checks and documents go through: one for the process,
-// made on first use on the GUI thread, never released.
-[[nodiscard]] QNetworkAccessManager &updateNetwork();
+// The most the update-info document and "release.json" may hold.
+inline constexpr std::uint64_t kSmallDocumentCap = 64 * 1024;
+// The most "hashes.json" may hold: a few tens of thousands of files.
+inline constexpr std::uint64_t kHashListCap = 8 * 1024 * 1024;
 
 [[nodiscard]] QCoro::Task<std::optional<UpdateOffer>> checkForUpdate(QUrl address, CheckContext context);
 

@@ -3,6 +3,8 @@
 #include "install_marker.h"
 #include "installer.h"
 #include "own_folder_check.h"
+#include "release_statement.h"
+#include "update_check.h"
 #include "update_host.h"
 
 #include "log_text.h"
@@ -108,11 +110,17 @@ QCoro::Task<> UpdateController::runCheck(QUrl address, int generation)
     setChecking(true);
     std::optional<UpdateOffer> found;
     bool busyElsewhere = false;
+    QString refusal;
     try {
         found = co_await checkOwnFolder(address, UpdateHost::checkContext());
     } catch (const UpdateLockError &error) {
         busyElsewhere = error.refusal() == UpdateLock::Refusal::Busy;
         qCWarning(lcUpdater).noquote() << "no update check:" << logged(QString::fromUtf8(error.what()));
+    } catch (const ReleaseRefused &refused) {
+        // Never shown as "up to date": the member learns that a release was refused and why.
+        qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString()) << "refused the release:"
+                                       << logged(QString::fromUtf8(refused.what()));
+        refusal = releaseRefusalLine(refused.reason());
     } catch (const std::exception &error) {
         // The member sees nothing of a failed check: the controller stays without an offer.
         qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString()) << "failed:"
@@ -126,6 +134,7 @@ QCoro::Task<> UpdateController::runCheck(QUrl address, int generation)
     m_download.stop();
     m_lock.release(); // a stopped download reports nothing more
     m_offer = std::move(found);
+    m_refusal = refusal;
     m_received = 0;
     m_state = NotStarted;
     m_failure.clear();
@@ -195,6 +204,35 @@ QString UpdateController::failureLine(DownloadWorker::Failure failure, const QSt
 QString UpdateController::refusalLine(UpdateLock::Refusal refusal) const
 {
     return refusal == UpdateLock::Refusal::Busy ? m_texts->failureBusy : m_texts->failureNotUpdatable;
+}
+
+QString UpdateController::releaseRefusalLine(ReleaseRefused::Reason reason)
+{
+    using Reason = ReleaseRefused::Reason;
+    switch (reason) {
+    case Reason::Missing:
+        return QStringLiteral("Güncelleme reddedildi: sunucu imzalı sürüm bildirimini (release.json, release.json.sig) vermiyor.");
+    case Reason::TooLarge:
+        return QStringLiteral("Güncelleme reddedildi: sürüm bildirimi izin verilenden büyük.");
+    case Reason::Malformed:
+        return QStringLiteral("Güncelleme reddedildi: sürüm bildirimi okunamadı.");
+    case Reason::Signature:
+        return QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin imzası bu programın anahtarıyla doğrulanamadı.");
+    case Reason::OtherVersion:
+        return QStringLiteral("Güncelleme reddedildi: imzalı sürüm numarası sunulan sürümle aynı değil.");
+    case Reason::OtherPlatform:
+        return QStringLiteral("Güncelleme reddedildi: imzalı sürüm başka bir platform için.");
+    case Reason::Expired:
+        return QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin süresi dolmuş.");
+    case Reason::OtherHashes:
+        return QStringLiteral("Güncelleme reddedildi: dosya listesi (hashes.json) imzalı bildirimle uyuşmuyor.");
+    }
+    return {};
+}
+
+bool UpdateController::signaturesChecked()
+{
+    return !builtInUpdateKey().isEmpty();
 }
 
 void UpdateController::download()

@@ -4,6 +4,7 @@
 // found; the update card draws it. It downloads the offer, remembers a skipped version
 // across runs, and on "Başlat" hands the install to the host.
 
+#include "update_check.h"
 #include "update_download.h"
 #include "update_lock.h"
 #include "update_offer.h"
@@ -45,6 +46,12 @@ class UpdateController : public QObject, public QQmlParserStatus
     Q_PROPERTY(double receivedBytes READ receivedBytes NOTIFY progressChanged FINAL)
     Q_PROPERTY(double fraction READ fraction NOTIFY progressChanged FINAL)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged FINAL)
+    // Why the own check refused the release on offer (its signed statement does not
+    // vouch for it); empty otherwise. The card shows it in place of an offer.
+    Q_PROPERTY(QString refusal READ refusal NOTIFY offerChanged FINAL)
+    // This build checks the signature of releases (it has an update key built in);
+    // without one, updates are trusted on the update server's word.
+    Q_PROPERTY(bool signaturesChecked READ signaturesChecked CONSTANT FINAL)
     // Why the last download or restart did not go through (a line of the page's
     // texts); empty otherwise.
     Q_PROPERTY(QString failureText READ failureText NOTIFY downloadChanged FINAL)
@@ -90,12 +97,16 @@ public:
     [[nodiscard]] QString failureText() const { return m_failure; }
     [[nodiscard]] InstallKind installKind() const { return m_installKind; }
     [[nodiscard]] bool busyElsewhere() const { return m_busyElsewhere; }
+    [[nodiscard]] QString refusal() const { return m_refusal; }
+    [[nodiscard]] static bool signaturesChecked();
 
     // "42% (1.23 MB / 2.93 MB)": whole percent, megabytes with two decimals.
     [[nodiscard]] static QString progressText(std::uint64_t received, std::uint64_t total);
     // The line the card shows when a download or a restart did not go through.
     [[nodiscard]] QString failureLine(DownloadWorker::Failure failure, const QString &detail) const;
     [[nodiscard]] QString refusalLine(UpdateLock::Refusal refusal) const;
+    // The line the card shows for a release its signed statement does not vouch for.
+    [[nodiscard]] static QString releaseRefusalLine(ReleaseRefused::Reason reason);
 
     // The own check; run on completion, again on a new address.
     void startCheck();
@@ -137,6 +148,7 @@ private:
     bool m_busyElsewhere = false;
     // Held while the download runs and from "Başlat" until the program ends.
     UpdateLock m_lock;
+    QString m_refusal;
     std::uint64_t m_received = 0;
     bool m_complete = false;
     bool m_checking = false;

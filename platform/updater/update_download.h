@@ -21,7 +21,7 @@ public:
     void start(const AppFolder &folder, const QUrl &releaseFolder, const QList<ReleaseFile> &files);
     void stop();
     // For the downloads started after it.
-    void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
+    void setStallTimeout(std::chrono::seconds timeout) { m_stallTimeout = timeout; }
     [[nodiscard]] bool isRunning() const { return m_thread != nullptr; }
 
 Q_SIGNALS:
@@ -34,7 +34,7 @@ private:
 
     QThread *m_thread = nullptr;
     DownloadWorker *m_worker = nullptr;
-    std::chrono::milliseconds m_stallTimeout = DownloadWorker::kStallTimeout;
+    std::chrono::seconds m_stallTimeout = DownloadWorker::kStallTimeout;
 };
 
 } // namespace norvik::updater

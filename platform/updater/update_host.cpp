@@ -2,6 +2,7 @@
 
 #include "install_marker.h"
 #include "installer.h"
+#include "release_statement.h"
 
 #include "log_text.h"
 
@@ -61,6 +62,11 @@ UpdateHost::UpdateHost(BuildVersion version, QString programPath)
                                 << "in" << m_folder.root();
     if (const InstallKind kind = readInstallKind(m_folder); kind != InstallKind::SelfUpdate)
         qCInfo(lcUpdater).noquote() << "no updates here:" << whyNotSelfUpdating(kind, m_folder);
+    if (builtInUpdateKey().isEmpty())
+        qCWarning(lcUpdater) << "this build has no update key: releases are not signature-checked, updates are trusted on the "
+                                "update server's word";
+    else
+        qCInfo(lcUpdater) << "releases must be signed with the update key built into this build";
 }
 
 UpdateHost::~UpdateHost()
@@ -77,8 +83,8 @@ UpdateHost *UpdateHost::current()
 CheckContext UpdateHost::checkContext()
 {
     if (!g_current)
-        return {};
-    return CheckContext{g_current->m_version.number, g_current->m_folder};
+        return CheckContext{std::nullopt, AppFolder(), builtInUpdateKey()};
+    return CheckContext{g_current->m_version.number, g_current->m_folder, builtInUpdateKey()};
 }
 
 QString UpdateHost::ownProgramPath(const char *argv0)

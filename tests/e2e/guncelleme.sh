@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The update as a member goes through it: version N of the real program, installed with
-# `cmake --install`, runs against the development server, which publishes version N+1 of
-# the same program. The member logs in, opens the update page, checks, downloads (the
-# progress shows), restarts, and the program that comes up is N+1: its start-up line
-# names N+1, the installed files are release N+1's byte for byte, and its own check
+# The update as a member goes through it: version N of the real program (built with the
+# development update key), installed with `cmake --install`, runs against the development
+# server, which publishes version N+1 of the same program signed by another key: the
+# update page refuses it and says why, and the installed program stays as it was. Signed
+# again with the development key, the release is offered: the member checks, downloads
+# (the progress shows), restarts, and the program that comes up is N+1: its start-up
+# line names N+1, the installed files are release N+1's byte for byte, and its own check
 # finds nothing newer.
 #   guncelleme.sh <norvik-keral> <source dir> <artifact dir> <norvik-keral-next> <build dir>
 #                 <version> <short version> <next version> <next short version>
@@ -27,10 +29,16 @@ cp "$NEXT_PROGRAM" "$WORK/next/norvik-keral"
 start_display
 start_accessibility
 start_server
-(cd "$SOURCE" && node dev_server/src/publish.js --data "$DATA" --from "$WORK/next" \
+# N+1 signed by a key the installed program does not know.
+openssl genpkey -algorithm ed25519 -out "$WORK/other.key" 2>/dev/null || fail "openssl could not make a key"
+(cd "$SOURCE" && node dev_server/src/publish.js --data "$DATA" --from "$WORK/next" --key "$WORK/other.key" \
   --version "$NEXT_VERSION" --short-version "$NEXT_SHORT" --change "fix:Güncelleme sayfası") \
   >"$ARTIFACTS/publish.log" 2>&1 || fail "publishing N+1 failed: $(cat "$ARTIFACTS/publish.log")"
 log "$(cat "$ARTIFACTS/publish.log")"
+STATEMENT=$DATA/releases/windows/$NEXT_SHORT/release.json
+[[ -f $STATEMENT ]] || fail "publishing left no release statement in $STATEMENT"
+installed_state() { (cd "$APP" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+installed_state >"$WORK/installed-before.txt"
 
 start_program "$APP/norvik-keral"
 wait_for 30 find_window || fail "no 1200x760 window appeared"
@@ -55,6 +63,23 @@ open_update_page() {
   wait_for 10 named "💡 Güncellemeleri Kontrol Et" "push button" || fail "the update page did not open"
   rest_pointer
 }
+# --- signed by another key: refused on the card, with the reason; nothing fetched.
+REFUSAL="Güncelleme reddedildi: sürüm bildiriminin imzası bu programın anahtarıyla doğrulanamadı."
+open_update_page 0
+press "💡 Güncellemeleri Kontrol Et" "push button"
+wait_for 30 named "$REFUSAL" || fail "no refusal on the card: $(atspi names | head -60)"
+named "İndir" "push button" && fail "a release signed by another key is offered"
+rest_pointer
+sleep 0.5
+shoot && keep 1-refused
+grep -q "refused the release: the signature of release.json does not verify" "$ARTIFACTS/program.log" ||
+  fail "the refusal is not in the log: $(grep norvik.updater "$ARTIFACTS/program.log" | tail -5)"
+[[ -e $APP/update ]] && fail "a refused release left an update folder"
+installed_state | cmp -s - "$WORK/installed-before.txt" || fail "a refused release changed the installed program"
+
+# --- the company signs the same release with its key: now it is offered.
+openssl pkeyutl -sign -rawin -inkey "$SOURCE/.dev-certs/update.key" -in "$STATEMENT" | base64 -w0 >"$STATEMENT.sig" ||
+  fail "could not sign the statement again"
 open_update_page 1
 press "💡 Güncellemeleri Kontrol Et" "push button"
 wait_for 30 named "İndir" "push button" || fail "no offer after the check: $(atspi names | head -60)"

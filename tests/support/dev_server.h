@@ -1,9 +1,11 @@
 #pragma once
-// The development server (dev_server/src/main.js) for a test: started on a free port with
-// the development certificate and a data folder of its own (or the test's), stopped with
-// the test; read-only queries on its database. Its standard output is collected line by
-// line: with --log-requests each request arrives as "istek METHOD PATH" and each form as
-// "govde {...}".
+// The development server (dev_server/src/main.js) for a test: started on a free port (or
+// a given one, to come back where it was) with the development certificate and a data
+// folder of its own (or the test's), stopped with the test; read-only queries on its
+// database; releases published with its publish command. Its standard output is
+// collected line by line: with --log-requests each request arrives as "istek METHOD
+// PATH" and each form as "govde {...}"; each release file asked for as "release file
+// PATH RANGE".
 
 #include <QFile>
 #include <QProcess>
@@ -21,16 +23,19 @@ public:
 
     // Returns an empty text once it listens, otherwise why it did not start. Without a
     // `dataDir` the server keeps its data in a temporary folder of its own.
-    QString start(const QStringList &extra = {}, const QString &dataDir = {})
+    QString start(const QStringList &extra = {}, const QString &dataDir = {}, int port = 0)
     {
         m_data = dataDir.isEmpty() ? m_ownData.path() : dataDir;
         if (dataDir.isEmpty() && !m_ownData.isValid())
             return QStringLiteral("no temporary data folder");
+        m_url.clear();
+        m_pending.clear();
+        m_lines.clear();
         const QString src = QStringLiteral(NORVIK_SOURCE_DIR);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("node"),
                         QStringList{src + QStringLiteral("/dev_server/src/main.js"), QStringLiteral("--port"),
-                                    QStringLiteral("0"), QStringLiteral("--data"), m_data, QStringLiteral("--cert"),
+                                    QString::number(port), QStringLiteral("--data"), m_data, QStringLiteral("--cert"),
                                     src + QStringLiteral("/.dev-certs/server.pem"), QStringLiteral("--key"),
                                     src + QStringLiteral("/.dev-certs/server.key")}
                             + extra);
@@ -70,7 +75,14 @@ public:
     void pause() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
     void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
 
+    [[nodiscard]] bool running() const { return m_process.state() == QProcess::Running; }
     [[nodiscard]] QString url() const { return m_url; }
+    [[nodiscard]] QString infoAddress() const { return m_url + QStringLiteral("/fapiv1/keral.Norvik.sistem.windows.guncelleme.bilgi"); }
+    // The folder the server serves a published release's files from.
+    [[nodiscard]] QString releaseFiles(int shortVersion, const QString &platform = QStringLiteral("windows")) const
+    {
+        return m_data + QStringLiteral("/releases/%1/%2/files").arg(platform).arg(shortVersion);
+    }
     [[nodiscard]] QString dataPath() const { return m_data; }
     [[nodiscard]] QString adminPassword() const
     {
@@ -99,6 +111,40 @@ public:
             if (line.startsWith(QLatin1String("istek POST ")))
                 out << line.section(QLatin1Char(' '), 2);
         return out;
+    }
+
+    // The release file requests since the output was last forgotten, as "<path> <range or whole>".
+    QStringList releaseRequests()
+    {
+        QStringList out;
+        for (const QString &line : lines())
+            if (line.startsWith(QLatin1String("release file ")))
+                out << line.mid(13);
+        return out;
+    }
+    void forgetOutput()
+    {
+        lines();
+        m_lines.clear();
+    }
+
+    // Publishes `folder` with the development server's publish command (signed with the
+    // development update key unless `extra` says otherwise). Empty on success, else its
+    // output.
+    QString publish(const QString &folder, const QString &version, int shortVersion, const QStringList &extra = {},
+                    const QString &platform = QStringLiteral("windows")) const
+    {
+        QProcess node;
+        node.setProcessChannelMode(QProcess::MergedChannels);
+        node.start(QStringLiteral("node"),
+                   QStringList{QStringLiteral(NORVIK_SOURCE_DIR "/dev_server/src/publish.js"), QStringLiteral("--data"), m_data,
+                               QStringLiteral("--from"), folder, QStringLiteral("--version"), version,
+                               QStringLiteral("--short-version"), QString::number(shortVersion),
+                               QStringLiteral("--platform"), platform}
+                       + extra);
+        if (!node.waitForFinished(60000) || node.exitCode() != 0)
+            return QString::fromUtf8(node.readAll()) + node.errorString();
+        return {};
     }
 
     // The rows of a read-only query on the server's database, columns joined with "|";

@@ -1,11 +1,14 @@
 // The check and the download against the development server: the offer and its changed
 // files, an up-to-date program, failures, hostile hash lists and links (nothing written
-// outside the application's folder), files fetched once, a download resumed by a range
-// request after a cut, answers of every shape, a silent server, a server that is not
-// trusted, and served files that do not match "hashes.json".
+// outside the application's folder), signed release statements, documents without end,
+// files fetched once, a download resumed by a range request after a cut, answers of
+// every shape and framing, a slow or silent server, a server that is not trusted, and
+// served files that do not match "hashes.json".
 #include "dev_server.h"
 #include "https_fixture.h"
+#include "raw_https_server.h"
 #include "release_fixture.h"
+#include "signed_release.h"
 #include "untrusted_certificate.h"
 
 #include "blake2b.h"
@@ -13,6 +16,7 @@
 #include "installer.h"
 #include "trusted_authority.h"
 #include "update_check.h"
+#include "update_controller.h"
 #include "update_download.h"
 #include "update_host.h"
 
@@ -35,6 +39,7 @@ struct CheckOutcome
 {
     std::optional<UpdateOffer> offer;
     QString error; // empty: the check ended without one
+    std::optional<ReleaseRefused::Reason> refused;
     bool done = false;
 };
 
@@ -45,6 +50,9 @@ CheckOutcome check(const QString &address)
     [](QUrl url, std::shared_ptr<CheckOutcome> out) -> QCoro::Task<> {
         try {
             out->offer = co_await checkForUpdate(url, UpdateHost::checkContext());
+        } catch (const ReleaseRefused &e) {
+            out->error = QString::fromUtf8(e.what());
+            out->refused = e.reason();
         } catch (const std::exception &e) {
             out->error = QString::fromUtf8(e.what());
         }
@@ -64,7 +72,7 @@ struct DownloadOutcome
 };
 
 DownloadOutcome download(const AppFolder &folder, const QUrl &releaseFolder, const QList<ReleaseFile> &files,
-                         std::chrono::milliseconds stallTimeout = DownloadWorker::kStallTimeout)
+                         std::chrono::seconds stallTimeout = DownloadWorker::kStallTimeout)
 {
     UpdateDownload d;
     d.setStallTimeout(stallTimeout);
@@ -104,6 +112,38 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Scripts on `fixture` an update-info document at "/info" offering version 900 for
+// windows from `folder` (a path on the fixture), "hashes.json" there as `hashes` and a
+// statement signed with the development key that vouches for it.
+void scriptSignedRelease(HttpsFixture &fixture, const QString &folder, const std::string &hashes)
+{
+    using Json = nlohmann::json;
+    const Json item = {{"version", "9.0.0"}, {"shortVersion", 900}, {"changes", Json::array()}, {"date", "d"},
+                       {"mandatory", true}, {"url", (fixture.url() + folder).toStdString()}, {"platform", "windows"}};
+    fixture.script(QStringLiteral("/info"), Json::array({{{"status", 200},
+                                                          {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"},
+                                                                    {"items", Json::array({item})}}}}}));
+    const QByteArray statement = signed_release::statement(900, QStringLiteral("windows"), QByteArray::fromStdString(hashes),
+                                                           QDateTime::currentDateTimeUtc().addDays(1));
+    fixture.script(folder + QStringLiteral("/release.json"), Json::array({{{"status", 200}, {"body", statement.toStdString()}}}));
+    fixture.script(folder + QStringLiteral("/release.json.sig"),
+                   Json::array({{{"status", 200}, {"body", signed_release::sign(signed_release::devKey(), statement).toStdString()}}}));
+    fixture.script(folder + QStringLiteral("/hashes.json"), Json::array({{{"status", 200}, {"body", hashes}}}));
+}
+
+// The resident memory of this process, in bytes.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
 }
 
 QStringList relativesOf(const QList<ReleaseFile> &files)
@@ -269,15 +309,18 @@ private Q_SLOTS:
         QVERIFY2(started.isEmpty(), qPrintable(started));
         folderUrl.replace(QStringLiteral("{}"), fixture.url());
         using Json = nlohmann::json;
-        const Json item = {{"version", "9.0.0"}, {"shortVersion", 900}, {"changes", Json::array()}, {"date", "d"},
-                           {"mandatory", true}, {"url", folderUrl.toStdString()}, {"platform", "windows"}};
-        fixture.script(QStringLiteral("/info"), Json::array({{{"status", 200},
-                                                              {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"},
-                                                                        {"items", Json::array({item})}}}}}));
-        fixture.script(QStringLiteral("/r/hashes.json"),
-                       Json::array({{{"status", 200},
-                                     {"body", Json::array({{{"path", "norvik-keral"}, {"calculatedHash", "A"}, {"length", 1}},
-                                                           {{"path", hashPath.toStdString()}, {"calculatedHash", "A"}, {"length", 1}}})}}}));
+        const Json hashes = Json::array({{{"path", "norvik-keral"}, {"calculatedHash", "A"}, {"length", 1}},
+                                         {{"path", hashPath.toStdString()}, {"calculatedHash", "A"}, {"length", 1}}});
+        // Signed as the release tooling would: the statement does not vet the paths.
+        scriptSignedRelease(fixture, QStringLiteral("/r"), hashes.dump());
+        if (!folderUrl.startsWith(fixture.url())) {
+            const Json item = {{"version", "9.0.0"}, {"shortVersion", 900}, {"changes", Json::array()}, {"date", "d"},
+                               {"mandatory", true}, {"url", folderUrl.toStdString()}, {"platform", "windows"}};
+            fixture.reset();
+            fixture.script(QStringLiteral("/info"), Json::array({{{"status", 200},
+                                                                  {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"},
+                                                                            {"items", Json::array({item})}}}}}));
+        }
         // The application's folder and everything beside it (where "..\\" leads) stay as they were.
         install(release1(), 100);
         const auto before = release_fixture::state(m_work.path(), {});
@@ -318,6 +361,189 @@ private Q_SLOTS:
         const DownloadOutcome d = download(m_host->applicationFolder(), *out.offer);
         QVERIFY(!d.succeeded && d.failure);
         QVERIFY(QDir(outside).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // Release statements of every kind against a release folder whose path holds escapes
+    // (the statement, "hashes.json" and the files all resolve it the same way). Only
+    // the good one is offered; each bad one ends the check with the condition that
+    // failed, and no release file is asked for.
+    void releaseStatementsAreChecked_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("refused"); // -1: offered; else the ReleaseRefused::Reason
+        using R = ReleaseRefused::Reason;
+        QTest::newRow("good") << "" << -1;
+        QTest::newRow("no release.json") << "no statement" << int(R::Missing);
+        QTest::newRow("no signature") << "no signature" << int(R::Missing);
+        QTest::newRow("signed by another key") << "other key" << int(R::Signature);
+        QTest::newRow("release.json changed after signing") << "statement byte" << int(R::Signature);
+        QTest::newRow("hashes.json changed after signing") << "hashes byte" << int(R::OtherHashes);
+        QTest::newRow("an older statement with a newer item") << "rollback" << int(R::OtherVersion);
+        QTest::newRow("another platform") << "platform" << int(R::OtherPlatform);
+        QTest::newRow("expired") << "expired" << int(R::Expired);
+        QTest::newRow("signature not Base64") << "bad base64" << int(R::Signature);
+        QTest::newRow("signature of a wrong length") << "short signature" << int(R::Signature);
+        QTest::newRow("signed text that is not JSON") << "not json" << int(R::Malformed);
+        QTest::newRow("expiry in another form") << "expiry form" << int(R::Malformed);
+        QTest::newRow("over the size cap") << "too large" << int(R::TooLarge);
+    }
+
+    void releaseStatementsAreChecked()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, refused);
+        HttpsFixture fixture;
+        const QString started = fixture.start();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        using Json = nlohmann::json;
+        const QString folder = QStringLiteral("/rel%2Fx/v%20900");
+        const QByteArray content = "the new program";
+        const QByteArray hashes = QByteArray::fromStdString(
+            Json::array({{{"path", "norvik-keral"}, {"calculatedHash", listed("x", content).calculatedHash.toStdString()},
+                          {"length", content.size()}}})
+                .dump());
+        const Json item = {{"version", "9.0.0"}, {"shortVersion", 900}, {"changes", Json::array()}, {"date", "d"},
+                           {"mandatory", false}, {"url", (fixture.url() + folder).toStdString()}, {"platform", "windows"}};
+        fixture.script(QStringLiteral("/info"), Json::array({{{"status", 200},
+                                                              {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"},
+                                                                        {"items", Json::array({item})}}}}}));
+
+        qint64 version = 900;
+        QString platform = QStringLiteral("windows");
+        QDateTime expires = QDateTime::currentDateTimeUtc().addDays(1);
+        if (change == QLatin1String("rollback"))
+            version = 800;
+        else if (change == QLatin1String("platform"))
+            platform = QStringLiteral("linux");
+        else if (change == QLatin1String("expired"))
+            expires = QDateTime::currentDateTimeUtc().addSecs(-60);
+        QByteArray statement = signed_release::statement(version, platform, hashes, expires);
+        if (change == QLatin1String("not json"))
+            statement = "shortVersion=900";
+        else if (change == QLatin1String("expiry form"))
+            statement.replace(signed_release::utcText(expires).toLatin1(), expires.toString(Qt::RFC2822Date).toLatin1());
+        else if (change == QLatin1String("too large"))
+            statement.insert(1, "\"pad\": \"" + QByteArray(70 * 1024, 'p') + "\", ");
+        QByteArray signature =
+            signed_release::sign(change == QLatin1String("other key") ? signed_release::otherKey() : signed_release::devKey(), statement);
+        QVERIFY(!signature.isEmpty());
+        QByteArray served = hashes;
+        if (change == QLatin1String("statement byte"))
+            statement.replace("windows", "windowz");
+        else if (change == QLatin1String("hashes byte"))
+            served.replace("norvik-keral", "norvik-kerax");
+        else if (change == QLatin1String("bad base64"))
+            signature[3] = '*';
+        else if (change == QLatin1String("short signature"))
+            signature = QByteArray(32, 'x').toBase64();
+        const auto answer = [](int status, const QByteArray &body) {
+            return Json::array({{{"status", status}, {"body", body.toStdString()}}});
+        };
+        fixture.script(folder + QStringLiteral("/release.json"), answer(change == QLatin1String("no statement") ? 404 : 200, statement));
+        fixture.script(folder + QStringLiteral("/release.json.sig"), answer(change == QLatin1String("no signature") ? 404 : 200, signature));
+        fixture.script(folder + QStringLiteral("/hashes.json"), answer(200, served));
+        fixture.script(folder + QStringLiteral("/norvik-keral"), Json::array({answerWith(content)}));
+
+        install(release1(), 100);
+        const CheckOutcome out = check(fixture.url() + QStringLiteral("/info"));
+        QStringList asked;
+        for (const auto &request : fixture.received())
+            asked << QString::fromStdString(request["path"].get<std::string>());
+        if (refused < 0) {
+            QVERIFY2(out.offer, qPrintable(out.error));
+            QCOMPARE(relativesOf(out.offer->files), QStringList{QStringLiteral("norvik-keral")});
+            // The files come from the same folder as the statement.
+            const DownloadOutcome d = download(m_host->applicationFolder(), *out.offer);
+            QVERIFY2(d.succeeded, qPrintable(d.detail));
+            QVERIFY(fixture.received().back()["path"] == (folder + QStringLiteral("/norvik-keral")).toStdString());
+        } else {
+            QVERIFY(!out.offer);
+            QVERIFY2(out.refused, qPrintable(out.error));
+            QCOMPARE(int(*out.refused), refused);
+        }
+        QVERIFY2(!asked.contains(folder + QStringLiteral("/norvik-keral")), qPrintable(asked.join(u' ')));
+        QVERIFY2(asked.contains(folder + QStringLiteral("/release.json")), qPrintable(asked.join(u' ')));
+    }
+
+    // The controller of the update page: a release signed by another key is refused with
+    // a line the card shows, never offered and never taken for "up to date".
+    void refusalReachesTheController()
+    {
+        QTemporaryDir keys;
+        QVERIFY(keys.isValid());
+        QVERIFY(release_fixture::write(keys.filePath(QStringLiteral("other.key")), signed_release::otherKey()));
+        Files next = release1();
+        next[QStringLiteral("norvik-keral")] = release_fixture::bytes(91, 30000);
+        QVERIFY(publish(next, {QStringLiteral("--key"), keys.filePath(QStringLiteral("other.key"))}) > 0);
+        install(release1(), 100);
+
+        UpdateController controller;
+        QSignalSpy checked(&controller, &UpdateController::checked);
+        controller.setAddress(QUrl(m_server.infoAddress()));
+        controller.componentComplete();
+        QVERIFY(checked.wait(kWait));
+        QVERIFY(!controller.updateAvailable());
+        QVERIFY(UpdateController::signaturesChecked());
+        QCOMPARE(controller.refusal(), UpdateController::refusalLine(ReleaseRefused::Reason::Signature));
+
+        // A release signed with the right key after it is offered, and the refusal is gone.
+        QVERIFY(publish(next) > 0);
+        controller.startCheck();
+        QVERIFY(checked.wait(kWait));
+        QVERIFY(controller.updateAvailable());
+        QVERIFY(controller.refusal().isEmpty());
+    }
+
+    // A document that never ends fails at its cap, and the memory stays where it was.
+    void endlessDocumentFailsAtItsCap_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("update-info") << "/info";
+        QTest::newRow("release.json") << "/r/release.json";
+        QTest::newRow("hashes.json") << "/r/hashes.json";
+    }
+
+    void endlessDocumentFailsAtItsCap()
+    {
+        QFETCH(QString, path);
+        RawHttpsServer server;
+        const QString started = server.start();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        const QByteArray statement = signed_release::statement(900, QStringLiteral("windows"), "[]", QDateTime::currentDateTimeUtc().addDays(1));
+        const QByteArray info = QStringLiteral(R"({"appName":"N","descriptipn":"x","items":[{"version":"9","shortVersion":900,)"
+                                               R"("changes":[],"date":"d","mandatory":false,"url":"%1/r","platform":"windows"}]})")
+                                    .arg(server.url())
+                                    .toUtf8();
+        const auto whole = [](const QByteArray &body) {
+            return [body](QSslSocket *socket, const QByteArray &) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            };
+        };
+        server.answer("/info", whole(info));
+        server.answer("/r/release.json", whole(statement));
+        server.answer("/r/release.json.sig", whole(signed_release::sign(signed_release::devKey(), statement)));
+        auto sent = std::make_shared<qint64>(0);
+        // Spaces, a quarter of a megabyte at a time whenever the last went out, without end
+        // (up to a gigabyte, so that a failing test ends).
+        server.answer(path.toLatin1(), [sent](QSslSocket *socket, const QByteArray &) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n");
+            const auto more = [socket, sent] {
+                if (socket->encryptedBytesToWrite() + socket->bytesToWrite() < (1 << 20) && *sent < (qint64(1) << 30)) {
+                    socket->write(QByteArray(256 * 1024, ' '));
+                    *sent += 256 * 1024;
+                }
+            };
+            QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
+            more();
+        });
+        install(release1(), 100);
+        const qint64 before = residentBytes();
+        const CheckOutcome out = check(server.url() + QStringLiteral("/info"));
+        const qint64 after = residentBytes();
+        QVERIFY(!out.offer);
+        QVERIFY2(out.error.contains(QLatin1String("longer than")), qPrintable(out.error));
+        QVERIFY2(*sent < (qint64(1) << 30), "the check read on past its cap");
+        QVERIFY2(after - before < 32 * 1024 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(after - before)));
     }
 
     void downloadFetchesEachFileOnce()
@@ -410,7 +636,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] { return succeeded || failure; }, kWait));
             if (succeeded) {
                 if (!m_server.running())
-                    QVERIFY(m_server.start(port.toInt()).isEmpty());
+                    QVERIFY(m_server.start({}, {}, port.toInt()).isEmpty());
                 QSKIP("the download outran the server's end; nothing was cut");
             }
             QCOMPARE(*failure, DownloadWorker::Failure::Network);
@@ -422,7 +648,7 @@ private Q_SLOTS:
         QVERIFY2(secondCut > firstCut && secondCut < bigSize, qPrintable(QString::number(secondCut)));
 
         // 3. The server is back: the rest comes with a range request and the file is right.
-        QVERIFY(m_server.start(port.toInt()).isEmpty());
+        QVERIFY(m_server.start({}, {}, port.toInt()).isEmpty());
         const DownloadOutcome d = download(folder, *out.offer);
         QVERIFY2(d.succeeded, qPrintable(d.detail));
         const QStringList last = m_server.releaseRequests();
@@ -434,34 +660,67 @@ private Q_SLOTS:
         QVERIFY(!files::present(partial));
     }
 
-    // A kept-alive connection the server closes as the next request goes out: the
-    // request is sent again on a new connection, and the download goes on.
-    void closedKeptAliveConnectionIsTriedAgain()
+    // Answers whose bytes could make a later answer on the same connection: a second,
+    // forged reply sent after a body, a length with a space before its colon, both a
+    // chunked encoding and a length. None of them may become the answer to another
+    // request: each HTTP/1.1 connection carries one request, so nothing is read after
+    // an answer's end; the download either takes each file as served or fails.
+    void framingCannotShiftAnswers_data()
     {
-        HttpsFixture fixture;
-        const QString started = fixture.start();
+        QTest::addColumn<QString>("framing");
+        QTest::addColumn<bool>("mustSucceed"); // else: succeeding or failing are both fine
+        QTest::newRow("forged reply after the body") << "forged" << true;
+        QTest::newRow("space before the colon") << "space" << false;
+        QTest::newRow("chunked and a length") << "both" << false;
+    }
+
+    void framingCannotShiftAnswers()
+    {
+        QFETCH(QString, framing);
+        QFETCH(bool, mustSucceed);
+        RawHttpsServer server;
+        const QString started = server.start();
         QVERIFY2(started.isEmpty(), qPrintable(started));
-        using Json = nlohmann::json;
-        // More files than connections: the last one goes over a connection used before.
+        // More files than transfers at once: later files would go on connections used before.
         QList<ReleaseFile> files;
         QList<QByteArray> contents;
-        for (int i = 0; i < 5; ++i) {
-            const QByteArray content = release_fixture::bytes(quint32(70 + i), 50000).toBase64();
+        for (int i = 0; i < 7; ++i) {
+            const QByteArray content = release_fixture::bytes(quint32(80 + i), 20000).toBase64();
             const QString name = QStringLiteral("f%1.bin").arg(i);
-            fixture.script(QStringLiteral("/r/") + name, i == 4 ? Json::array({{{"destroy", true}}, answerWith(content)})
-                                                                : Json::array({answerWith(content)}));
             files << listed(name, content);
             contents << content;
+            server.answer("/r/" + name.toLatin1(), [content, framing](QSslSocket *socket, const QByteArray &) {
+                const QByteArray length = QByteArray::number(content.size());
+                if (framing == QLatin1String("forged")) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + content);
+                    socket->flush();
+                    // Sent apart, after the answer is complete: waits in the connection.
+                    QTimer::singleShot(20, socket, [socket] {
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nforged");
+                    });
+                } else if (framing == QLatin1String("space")) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length : " + length + "\r\n\r\n" + content);
+                } else {
+                    socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n"
+                                  + QByteArray::number(content.size(), 16) + "\r\n" + content + "\r\n0\r\n\r\n");
+                }
+            });
         }
         install(release1(), 100);
         const AppFolder folder = m_host->applicationFolder();
-        const DownloadOutcome d = download(folder, QUrl(fixture.url() + QStringLiteral("/r")), files);
-        QVERIFY2(d.succeeded, qPrintable(d.detail));
-        QCOMPARE(readFile(folder.stagedPath(files[4].relative)), contents[4]);
-        int asked = 0;
-        for (const auto &request : fixture.received())
-            asked += request["path"] == "/r/f4.bin" ? 1 : 0;
-        QCOMPARE(asked, 2);
+        const DownloadOutcome d = download(folder, QUrl(server.url() + QStringLiteral("/r")), files, std::chrono::seconds(1));
+        QVERIFY2(d.succeeded || !mustSucceed, qPrintable(d.detail));
+        if (d.succeeded) {
+            for (int i = 0; i < files.size(); ++i)
+                QCOMPARE(readFile(folder.stagedPath(files[i].relative)), contents[i]);
+        } else {
+            QCOMPARE(*d.failure, DownloadWorker::Failure::Network);
+        }
+        // No connection carried a second request.
+        QSet<int> connections;
+        for (const RawHttpsServer::Request &r : server.requests())
+            QVERIFY2(!std::exchange(connections, connections + QSet<int>{r.connection}).contains(r.connection),
+                     qPrintable(QStringLiteral("connection %1 was used again for %2").arg(r.connection).arg(QString::fromLatin1(r.path))));
     }
 
     // A transfer that goes silent fails and keeps what came for the next attempt; one
@@ -469,22 +728,25 @@ private Q_SLOTS:
     void silenceFailsTheTransfer_data()
     {
         QTest::addColumn<int>("pieces");
+        QTest::addColumn<int>("piece"); // bytes
         QTest::addColumn<int>("gapMs"); // before every piece but the first
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("silent after the first piece") << 2 << 20000 << false;
-        QTest::newRow("slow but steady") << 6 << 250 << true;
+        QTest::newRow("silent after the first piece") << 2 << 1000 << 20000 << false;
+        QTest::newRow("a trickle, never silent for long") << 12 << 10 << 300 << false;
+        QTest::newRow("slow but steady") << 6 << 3000 << 250 << true;
     }
 
     void silenceFailsTheTransfer()
     {
         QFETCH(int, pieces);
+        QFETCH(int, piece);
         QFETCH(int, gapMs);
         QFETCH(bool, succeeds);
         HttpsFixture fixture;
         const QString started = fixture.start();
         QVERIFY2(started.isEmpty(), qPrintable(started));
         using Json = nlohmann::json;
-        constexpr int kPiece = 1000;
+        const int kPiece = piece;
         QByteArray content;
         Json chunks = Json::array();
         for (int i = 0; i < pieces; ++i) {
@@ -501,13 +763,16 @@ private Q_SLOTS:
         install(release1(), 100);
         const AppFolder folder = m_host->applicationFolder();
         const DownloadOutcome out =
-            download(folder, QUrl(fixture.url() + QStringLiteral("/r")), {file}, std::chrono::milliseconds(1000));
+            download(folder, QUrl(fixture.url() + QStringLiteral("/r")), {file}, std::chrono::seconds(1));
         QVERIFY2(out.succeeded == succeeds, qPrintable(out.detail));
         if (succeeds) {
             QCOMPARE(readFile(folder.stagedPath(file.relative)), content);
         } else {
+            // What came is kept for the next attempt.
             QCOMPARE(*out.failure, DownloadWorker::Failure::Network);
-            QCOMPARE(QFileInfo(DownloadWorker::partialPath(folder, file)).size(), qint64(kPiece));
+            const QByteArray partial = readFile(DownloadWorker::partialPath(folder, file));
+            QVERIFY2(partial.size() >= kPiece && partial.size() < content.size(), qPrintable(QString::number(partial.size())));
+            QVERIFY(content.startsWith(partial));
         }
     }
 

@@ -1,9 +1,13 @@
 // The update server's documents and the paths in them: the update-info document and
 // "hashes.json" with every key required and typed, the item on offer, the hostile paths
-// "hashes.json" may hold, the install journal, and the texts the card fills in.
+// "hashes.json" may hold, the addresses of a release folder's files, the release
+// statement's form and signature, the install journal, and the texts the card fills in.
+#include "download_worker.h"
 #include "hash_list.h"
 #include "install_journal.h"
 #include "release_path.h"
+#include "release_statement.h"
+#include "signed_release.h"
 #include "update_controller.h"
 #include "update_info.h"
 #include "update_texts.h"
@@ -235,6 +239,85 @@ private Q_SLOTS:
         for (const QString &p : paths)
             entries.push_back({p.toStdString(), "A", 1});
         QVERIFY(!relativeReleasePaths(entries));
+    }
+
+    // A release folder and a relative path give one address, the same for "hashes.json",
+    // the statement and the files: the folder's escapes stay as served ("%2F" inside
+    // its segment), each segment of the path is escaped on its own.
+    void releaseFileAddresses_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain") << "https://h:9000/guncellemeler/windows/101" << "hashes.json"
+                               << "https://h:9000/guncellemeler/windows/101/hashes.json";
+        QTest::newRow("escaped slash in the folder") << "https://h/rel%2Fx/v%20900" << "release.json"
+                                                     << "https://h/rel%2Fx/v%20900/release.json";
+        QTest::newRow("a folder ending in /") << "https://h/r/" << "lib/a.so" << "https://h/r/lib/a.so";
+        QTest::newRow("spaces and letters beyond ASCII") << "https://h/r" << "lib/sub dir/ğüş.so"
+                                                         << "https://h/r/lib/sub%20dir/%C4%9F%C3%BC%C5%9F.so";
+        QTest::newRow("characters that end a path") << "https://h/r" << "a%b/c?d#e.txt" << "https://h/r/a%25b/c%3Fd%23e.txt";
+    }
+
+    void releaseFileAddresses()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, relative);
+        QFETCH(QString, address);
+        const QUrl url(folder, QUrl::StrictMode);
+        QVERIFY(url.isValid());
+        QCOMPARE(DownloadWorker::fileUrl(url, relative).toString(QUrl::FullyEncoded), address);
+    }
+
+    // "release.json": the four keys with their types, "expires" in its one form, other
+    // keys ignored.
+    void releaseStatementForm_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error"); // empty: read
+        const QByteArray good = R"({"shortVersion":101,"platform":"windows","hashes":"AA==","expires":"2030-01-02T03:04:05Z","x":[1]})";
+        QTest::newRow("good") << good << "";
+        QTest::newRow("not JSON") << QByteArray("{") << "not JSON";
+        QTest::newRow("a list") << QByteArray("[]") << "not an object";
+        QTest::newRow("no expiry") << QByteArray(R"({"shortVersion":101,"platform":"windows","hashes":"AA=="})") << "\"expires\" is missing";
+        QTest::newRow("version as text") << QByteArray(good).replace("101", "\"101\"") << "not a whole number";
+        QTest::newRow("version with a fraction") << QByteArray(good).replace("101", "101.5") << "not a whole number";
+        QTest::newRow("expiry without Z") << QByteArray(good).replace("05Z", "05") << "YYYY-MM-DDTHH:MM:SSZ";
+        QTest::newRow("expiry with an offset") << QByteArray(good).replace("05Z", "05+01:00") << "YYYY-MM-DDTHH:MM:SSZ";
+        QTest::newRow("no such day") << QByteArray(good).replace("01-02", "02-30") << "YYYY-MM-DDTHH:MM:SSZ";
+    }
+
+    void releaseStatementForm()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        const auto parsed = parseReleaseStatement(std::string_view(text.constData(), std::size_t(text.size())));
+        QCOMPARE(bool(parsed), error.isEmpty());
+        if (parsed) {
+            QCOMPARE(parsed.value().shortVersion, 101);
+            QCOMPARE(parsed.value().platform, std::string("windows"));
+            QCOMPARE(parsed.value().expires, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        } else {
+            QVERIFY2(QString::fromStdString(parsed.error()).contains(error), parsed.error().c_str());
+        }
+    }
+
+    // The signature over the exact bytes, by the built-in key, in padded Base64 with
+    // whitespace around it allowed; the build's own key is the development one.
+    void signatures()
+    {
+        const QByteArray key = builtInUpdateKey();
+        QVERIFY2(!key.isEmpty(), "the dev build bakes in the development update key");
+        const QByteArray message = "{\"shortVersion\": 1}\n";
+        const QByteArray good = signed_release::sign(signed_release::devKey(), message);
+        QVERIFY(verifySignature(key, message, good).isEmpty());
+        QVERIFY(verifySignature(key, message, "  \n" + good.trimmed() + "\r\n\t").isEmpty());
+        QVERIFY(!verifySignature(key, message + " ", good).isEmpty());
+        QVERIFY(!verifySignature(key, message, signed_release::sign(signed_release::otherKey(), message)).isEmpty());
+        QVERIFY(!verifySignature(key, message, good.trimmed().chopped(2)).isEmpty()); // padding dropped
+        QVERIFY(!verifySignature(key, message, QByteArray(good).replace('+', '-').replace('/', '_')).isEmpty()
+                || !good.contains('+') && !good.contains('/'));
+        QVERIFY(!verifySignature(QByteArray("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"), message, good).isEmpty());
     }
 
     void journalRoundTrip()

@@ -100,12 +100,26 @@ AyarlarSayfasi {
         Accessible.name: text
     }
 
+    // A build without an update key says what that means.
+    Text {
+        objectName: "imzasizGuncelleme"
+        visible: !sayfa._updaterController.signaturesChecked
+        width: parent.width
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        text: "Bu sürüm güncellemelerin imzasını denetlemiyor: güncellemelere sunucunun sözüyle güvenilir."
+        color: NorvikThemes.current.base.textColor
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
     // The card in a scheme derived from blue, with the current theme's text, primary
     // and surface colours; the sheet and the question on the theme's bottom-sheet colour,
     // made opaque so that the card does not show through them.
     UpdateCard {
         objectName: "guncellemeKarti"
-        visible: sayfa._updateAvailable && shown
+        visible: (sayfa._updateAvailable || refused) && shown
         width: parent.width
         controller: sayfa._updaterController
         colors: {

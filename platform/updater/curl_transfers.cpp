@@ -1,0 +1,357 @@
+#include "curl_transfers.h"
+
+#include "trusted_authority.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <mutex>
+#include <vector>
+
+namespace norvik::updater {
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr long kConnectTimeoutMs = 30000;
+// Large reads: fewer trips through the handlers for a big file.
+constexpr long kBufferSize = 512 * 1024;
+
+CURLM *multiOf(void *m)
+{
+    return static_cast<CURLM *>(m);
+}
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The authorities baked into the build, read once for the process.
+const std::vector<X509 *> &bakedAuthorities()
+{
+    static const std::vector<X509 *> certs = [] {
+        std::vector<X509 *> out;
+        for (const QSslCertificate &cert : norvik::tls::bakedAuthorities()) {
+            const QByteArray pem = cert.toPem();
+            BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+            if (!bio)
+                continue;
+            if (X509 *x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr))
+                out.push_back(x);
+            BIO_free(bio);
+        }
+        return out;
+    }();
+    return certs;
+}
+
+// Called by libcurl once it has loaded the system's authorities: the baked ones join
+// them, so that both are trusted.
+CURLcode addBakedAuthorities(CURL *, void *sslContext, void *)
+{
+    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
+    if (!store)
+        return CURLE_SSL_CERTPROBLEM;
+    for (X509 *cert : bakedAuthorities())
+        X509_STORE_add_cert(store, cert); // one already there is not an error worth failing on
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
+QString describe(CURLcode code, const char *buffer)
+{
+    const QString text = QString::fromUtf8(buffer).trimmed();
+    return text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : text;
+}
+
+} // namespace
+
+struct CurlTransfers::Transfer
+{
+    CurlTransfers *owner = nullptr;
+    quint64 id = 0;
+    CURL *easy = nullptr;
+    Handler handler;
+    bool headDelivered = false;
+    bool stopped = false;     // by a handler or abort(): nothing more is reported
+    QByteArray contentRange;  // of the answer whose head is being read
+    curl_slist *headers = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+// The notifiers of one socket libcurl watches.
+struct CurlTransfers::Watch
+{
+    std::unique_ptr<QSocketNotifier> read;
+    std::unique_ptr<QSocketNotifier> write;
+};
+
+CurlTransfers::CurlTransfers(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+{
+    initCurlOnce();
+    m_multi = curl_multi_init();
+    curl_multi_setopt(multiOf(m_multi), CURLMOPT_SOCKETFUNCTION, &CurlTransfers::onSocket);
+    curl_multi_setopt(multiOf(m_multi), CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multiOf(m_multi), CURLMOPT_TIMERFUNCTION, &CurlTransfers::onTimer);
+    curl_multi_setopt(multiOf(m_multi), CURLMOPT_TIMERDATA, this);
+    // One connection per file over HTTP/1.x; several files over one HTTP/2 connection.
+    curl_multi_setopt(multiOf(m_multi), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
+    // A new connection resumes the TLS session of an earlier one.
+    m_share = curl_share_init();
+    curl_share_setopt(static_cast<CURLSH *>(m_share), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(static_cast<CURLSH *>(m_share), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+CurlTransfers::~CurlTransfers()
+{
+    m_timer->stop();
+    const auto transfers = m_transfers.values();
+    for (Transfer *t : transfers) {
+        t->stopped = true;
+        remove(t);
+    }
+    curl_multi_cleanup(multiOf(m_multi));
+    m_watches.clear();
+    curl_share_cleanup(static_cast<CURLSH *>(m_share));
+}
+
+quint64 CurlTransfers::start(const Request &request, Handler handler)
+{
+    auto *t = new Transfer;
+    t->owner = this;
+    t->id = m_nextId++;
+    t->handler = std::move(handler);
+    t->easy = curl_easy_init();
+    CURL *e = t->easy;
+    const QByteArray url = request.url.toString(QUrl::FullyEncoded).toUtf8();
+    curl_easy_setopt(e, CURLOPT_URL, url.constData());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
+    curl_easy_setopt(e, CURLOPT_SHARE, m_share);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The system's authorities from its bundle file alone: with a folder of them as well,
+    // libcurl reads the whole store again for every connection instead of keeping it.
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    if (norvik::tls::hasBakedAuthority())
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &addBakedAuthorities);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedLimit);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max<std::chrono::seconds::rep>(1, request.lowSpeedTime.count())));
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Norvik Keral updater");
+    if (request.offset > 0) {
+        // A range of our own: libcurl's resume would refuse a 200, which here means "the
+        // whole file again" and is taken.
+        const QByteArray range = QByteArray::number(quint64(request.offset)) + '-';
+        curl_easy_setopt(e, CURLOPT_RANGE, range.constData()); // copied by libcurl
+    }
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &CurlTransfers::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransfers::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+    m_transfers.insert(t->id, t);
+    curl_multi_add_handle(multiOf(m_multi), e);
+    return t->id;
+}
+
+void CurlTransfers::abort(quint64 id)
+{
+    Transfer *t = m_transfers.value(id);
+    if (!t)
+        return;
+    t->stopped = true;
+    if (m_inCurl == 0)
+        remove(t);
+    // else: its handlers return "stop" to libcurl, and it is removed once libcurl returns
+}
+
+void CurlTransfers::abortAll()
+{
+    const auto ids = m_transfers.keys();
+    for (quint64 id : ids)
+        abort(id);
+}
+
+void CurlTransfers::remove(Transfer *t)
+{
+    m_transfers.remove(t->id);
+    ++m_inCurl;
+    curl_multi_remove_handle(multiOf(m_multi), t->easy);
+    --m_inCurl;
+    curl_easy_cleanup(t->easy);
+    curl_slist_free_all(t->headers);
+    delete t;
+}
+
+void CurlTransfers::removeStopped()
+{
+    if (m_inCurl != 0)
+        return;
+    const auto transfers = m_transfers.values();
+    for (Transfer *t : transfers) {
+        if (t->stopped)
+            remove(t);
+    }
+}
+
+int CurlTransfers::onSocket(void *, int socket, int what, void *self, void *)
+{
+    static_cast<CurlTransfers *>(self)->watch(socket, what);
+    return 0;
+}
+
+int CurlTransfers::onTimer(void *, long timeoutMs, void *self)
+{
+    auto *me = static_cast<CurlTransfers *>(self);
+    if (timeoutMs < 0)
+        me->m_timer->stop();
+    else
+        me->m_timer->start(int(std::min<long>(timeoutMs, 24L * 3600 * 1000)));
+    return 0;
+}
+
+void CurlTransfers::watch(int socket, int what)
+{
+    if (what == CURL_POLL_REMOVE) {
+        // Not deleted here: this may run inside one of the socket's own notifications.
+        if (const auto w = m_watches.take(socket)) {
+            for (QSocketNotifier *n : {w->read.get(), w->write.get()}) {
+                if (n)
+                    n->setEnabled(false);
+            }
+            QTimer::singleShot(0, this, [w] {});
+        }
+        return;
+    }
+    std::shared_ptr<Watch> &w = m_watches[socket];
+    if (!w)
+        w = std::make_shared<Watch>();
+    const auto ensure = [&](std::unique_ptr<QSocketNotifier> &n, QSocketNotifier::Type type, int event) {
+        if (!n) {
+            n = std::make_unique<QSocketNotifier>(qintptr(socket), type);
+            connect(n.get(), &QSocketNotifier::activated, this, [this, socket, event] { act(socket, event); });
+        }
+        return n.get();
+    };
+    const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+    const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    if (wantRead || w->read)
+        ensure(w->read, QSocketNotifier::Read, CURL_CSELECT_IN)->setEnabled(wantRead);
+    if (wantWrite || w->write)
+        ensure(w->write, QSocketNotifier::Write, CURL_CSELECT_OUT)->setEnabled(wantWrite);
+}
+
+void CurlTransfers::act(int socket, int events)
+{
+    QPointer<CurlTransfers> self(this);
+    int running = 0;
+    ++m_inCurl;
+    curl_multi_socket_action(multiOf(m_multi), curl_socket_t(socket), events, &running);
+    --m_inCurl;
+    finishDone();
+    if (self)
+        removeStopped();
+}
+
+// Reports the transfers libcurl has ended. A handler may start or stop others, or
+// destroy this object; each is looked up again.
+void CurlTransfers::finishDone()
+{
+    QPointer<CurlTransfers> self(this);
+    while (self) {
+        int left = 0;
+        CURLMsg *msg = curl_multi_info_read(multiOf(m_multi), &left);
+        if (!msg)
+            break;
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        char *owner = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        auto *t = reinterpret_cast<Transfer *>(owner);
+        const CURLcode result = msg->data.result;
+        if (!t || !m_transfers.contains(t->id))
+            continue;
+        if (t->stopped) {
+            remove(t);
+            continue;
+        }
+        QString error;
+        if (result != CURLE_OK)
+            error = describe(result, t->error);
+        else if (!t->headDelivered)
+            deliverHead(t); // an answer without a body
+        const bool report = !t->stopped; // a head handler may have stopped it
+        auto ended = std::move(t->handler.ended);
+        remove(t);
+        if (report && ended)
+            ended(error);
+    }
+}
+
+bool CurlTransfers::deliverHead(Transfer *t)
+{
+    t->headDelivered = true;
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (t->handler.head && !t->handler.head(Head{int(status), t->contentRange})) {
+        t->stopped = true;
+        return false;
+    }
+    return true;
+}
+
+std::size_t CurlTransfers::onHeader(char *data, std::size_t size, std::size_t count, void *transfer)
+{
+    auto *t = static_cast<Transfer *>(transfer);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        // A new answer (after a redirect or an interim one): its head starts here.
+        t->contentRange.clear();
+        // Bytes after an HTTP/1.x answer could pass for the next one: no second answer
+        // on this connection.
+        if (line.startsWith("HTTP/1."))
+            curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 1L);
+    } else {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).compare("content-range", Qt::CaseInsensitive) == 0)
+            t->contentRange = line.mid(colon + 1).trimmed();
+    }
+    return size * count;
+}
+
+std::size_t CurlTransfers::onBody(char *data, std::size_t size, std::size_t count, void *transfer)
+{
+    auto *t = static_cast<Transfer *>(transfer);
+    const std::size_t n = size * count;
+    if (t->stopped)
+        return 0;
+    if (!t->headDelivered && !t->owner->deliverHead(t))
+        return 0;
+    if (t->handler.body && !t->handler.body(data, n)) {
+        t->stopped = true;
+        return 0;
+    }
+    return n;
+}
+
+} // namespace norvik::updater
