@@ -484,7 +484,7 @@ private Q_SLOTS:
         QVERIFY(checked.wait(kWait));
         QVERIFY(!controller.updateAvailable());
         QVERIFY(UpdateController::signaturesChecked());
-        QCOMPARE(controller.refusal(), UpdateController::refusalLine(ReleaseRefused::Reason::Signature));
+        QCOMPARE(controller.refusal(), UpdateController::releaseRefusalLine(ReleaseRefused::Reason::Signature));
 
         // A release signed with the right key after it is offered, and the refusal is gone.
         QVERIFY(publish(next) > 0);
