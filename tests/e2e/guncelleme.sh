@@ -160,7 +160,10 @@ press "💡 Güncellemeleri Kontrol Et" "push button"
 sleep 3
 named "💡 Güncellemeleri Kontrol Et" "push button" || fail "the check button went away on $NEXT_VERSION"
 named "İndir" "push button" && fail "$NEXT_VERSION is offered an update"
-grep -q "Güncelleme kontrolü sırasında bir hata oluştu" "$ARTIFACTS/program.log" && fail "a check failed"
+# Only the new program's own lines: the refusal of the release signed by another key,
+# earlier in the same log, is meant.
+sed -n '/installed the downloaded release; starting again/,$p' "$ARTIFACTS/program.log" \
+  | grep -q "Güncelleme kontrolü sırasında bir hata oluştu" && fail "a check failed"
 shoot && keep 8-up-to-date
 check_no_qml_errors
 log "PASS"
