@@ -111,16 +111,28 @@ class TstKitPages : public QObject
     void pickWith(const QList<Qt::Key> &keys)
     {
         click(item(QStringLiteral("ResimSec")));
-        QTRY_VERIFY_WITH_TIMEOUT(fileListShown(m_window->contentItem()), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(fileListReady(m_window->contentItem()), kWait);
         for (const Qt::Key key : keys)
             QTest::keyClick(m_window, key);
         QTRY_VERIFY(!fileListShown(m_window->contentItem()));
     }
 
+    // Shown as a person sees it ready for keys: the pictures folder listed (Qt's dialog may
+    // list the working folder for a moment while it opens), the picture highlighted and
+    // the keyboard's focus in the list.
+    bool fileListReady(QQuickItem *item) const
+    {
+        if (item->objectName() == QLatin1String("fileDialogListView") && item->isVisible()) {
+            const auto *current = item->property("currentItem").value<QQuickItem *>();
+            return item->hasActiveFocus() && current
+                && current->property("fileUrl").toUrl().toLocalFile() == m_picture;
+        }
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), [this](QQuickItem *child) { return fileListReady(child); });
+    }
     static bool fileListShown(QQuickItem *item)
     {
-        if (item->objectName() == QLatin1String("fileDialogListView") && item->isVisible()
-            && item->property("count").toInt() > 0 && item->property("currentItem").value<QQuickItem *>())
+        if (item->objectName() == QLatin1String("fileDialogListView") && item->isVisible())
             return true;
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(), fileListShown);
@@ -221,10 +233,16 @@ private Q_SLOTS:
         QQuickItem *picture = item(QStringLiteral("ProfilResmiGorseli"));
         QCOMPARE(picture->property("paintedSize").toSizeF(), QSizeF(40, 30));
         QCOMPARE(picture->size(), QSizeF(108, 108));
-        const QPointF centre = picture->mapToScene(QPointF(54, 54));
+        // The page may still be settling (the focus coming back to the picture's buttons can
+        // scroll it), so the centre is taken again with every grab, not once before them.
+        QPointF centre;
+        QImage shot;
+        QTRY_VERIFY([&] {
+            centre = picture->mapToScene(QPointF(54, 54));
+            shot = m_window->grabWindow();
+            return shot.pixelColor(centre.toPoint()) == QColor(0x19, 0x76, 0xD2);
+        }());
         QCOMPARE(item(QStringLiteral("ProfilResmi"))->mapToScene(QPointF(64, 64)), centre);
-        QTRY_VERIFY(m_window->grabWindow().pixelColor(centre.toPoint()) == QColor(0x19, 0x76, 0xD2));
-        const QImage shot = m_window->grabWindow();
         QVERIFY(shot.pixelColor((centre + QPointF(25, 0)).toPoint()) != QColor(0x19, 0x76, 0xD2));
         QVERIFY(shot.pixelColor((centre + QPointF(0, 20)).toPoint()) != QColor(0x19, 0x76, 0xD2));
 
