@@ -47,7 +47,7 @@ void sendToRoot(xcb_connection_t *c, xcb_window_t root, xcb_window_t about, xcb_
 }
 
 // The launch feedback ends with "remove: ID=..." sent in pieces of 20 bytes (the startup
-// notification specification), the first as _NET_STARTUP_INFO_BEGIN.
+// notification protocol of freedesktop.org), the first as _NET_STARTUP_INFO_BEGIN.
 void endLaunchFeedback(xcb_connection_t *c, xcb_window_t root, xcb_window_t from, const QByteArray &startupId)
 {
     QByteArray message = "remove: ID=\"" + QByteArray(startupId).replace('\\', "\\\\").replace('"', "\\\"") + '"';

@@ -55,7 +55,7 @@ mkdir -p "$odd"
 HOME=$odd XDG_DATA_HOME=$odd/share bash "$SOURCE/scripts/install-user.sh" --build "$BUILD" >/dev/null 2>&1 ||
   fail "install-user.sh failed for an unusual home"
 check "an unusual path's entry passes desktop-file-validate" desktop-file-validate "$odd/share/applications/$ID.desktop"
-# Unquoted by the rules of the desktop entry specification, the Exec key names the program.
+# Unquoted by the rules of freedesktop.org desktop entries, the Exec key names the program.
 exec_line=$(grep '^Exec=' "$odd/share/applications/$ID.desktop")
 unquoted=$(python3 - "$exec_line" <<'PY'
 import sys
