@@ -149,8 +149,9 @@ test("an announced user is taken from the socket's session, never as merely clai
   }
 });
 
-test('a device record belongs to the socket that announced it first while that socket is open', async (t) => {
-  const s = await sunucuBaslat(t);
+test('a device record belongs to the socket that announced it first, also a while after it closed', async (t) => {
+  const SAHIPLIK = 400;
+  const s = await sunucuBaslat(t, { sinirlar: { cihazSahipligiMs: SAHIPLIK } });
   const kimlik = '0000000000000000000000dd';
   const bilgi = (ad) => ({ Norvik: { ...duyuru(kimlik, 'desktop').Norvik, cihaz_bilgi: { computerName: ad } } });
   const a = istemci(t, s.url, kimlik);
@@ -162,9 +163,15 @@ test('a device record belongs to the socket that announced it first while that s
   assert.equal(ack.sonuc?.cihaz_tipi, 'desktop');
   assert.equal(JSON.parse(s.depo.cihaz(kimlik).cihaz_bilgi).computerName, 'sahibi');
   await b.bekle(esit({ ...SIFIR, desktop: 2 }));
-  // Once the owner is gone, the socket that announced the device after it holds it.
+  // The owner's connection dropping hands the record to nobody at once.
   a.soket.close();
-  await bekleKosul(() => JSON.parse(s.depo.cihaz(kimlik).cihaz_bilgi).computerName === 'taklit');
+  await b.bekle(esit({ ...SIFIR, desktop: 1 })); // the server has seen it close
+  await b.soket.timeout(5000).emitWithAck(DUYURU, {}, bilgi('taklit'));
+  assert.equal(JSON.parse(s.depo.cihaz(kimlik).cihaz_bilgi).computerName, 'sahibi');
+  // Once the ownership has run out, the next announcement takes the record.
+  await new Promise((coz) => setTimeout(coz, SAHIPLIK + 50));
+  await b.soket.timeout(5000).emitWithAck(DUYURU, {}, bilgi('taklit'));
+  assert.equal(JSON.parse(s.depo.cihaz(kimlik).cihaz_bilgi).computerName, 'taklit');
 });
 
 test('device records that sockets without a session may create are limited per address', async (t) => {
