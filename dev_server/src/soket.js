@@ -47,10 +47,11 @@ function soketleriBagla(io, depo, gunluk, sinirlar) {
   const acikSoketler = new AdresSayaci();
   const anonimCihazlar = new PencereSayaci(sinirlar.anonimCihaz);
   const oturumluCihazlar = new PencereSayaci(sinirlar.oturumluCihaz);
-  // Device id → { soket: the id of the socket that announced it first in this run, bitis: when the
-  // ownership ends (never while the socket is open) }. Were a closed owner's record handed
-  // to the next socket naming the device, a copy-cat would only have to wait for the real
-  // device's connection to drop.
+  // Device id → { soket: the id of the socket that announced it first in this run, kaynak: its
+  // source, bitis: when the ownership ends (never while the socket is open) }. Were a closed
+  // owner's record handed to the next socket naming the device, a copy-cat would only have
+  // to wait for the real device's connection to drop; only the device itself may take it
+  // over (`ayniCihaz`).
   const sahipler = new Map();
   let sonSahiplikTemizligi = 0;
 
@@ -97,13 +98,29 @@ function soketleriBagla(io, depo, gunluk, sinirlar) {
   // The user whose session the socket's upgrade request carried, if it is still open.
   const oturumSahibi = (socket) => depo.oturumKullanicisi(socket.data.jeton)?.id ?? null;
 
+  // Whether the socket is the device whose closed owner still holds its record. The client
+  // opens a new socket for every log-in and log-out and announces again on it, so its own
+  // new socket must get the record; a copy-cat must not. The new socket has to name the
+  // device in its handshake, as the client does, and come either from the owner's source
+  // or with the session of the user the record was announced with (a device that changed
+  // networks while logged in). While the owner is open, nobody else takes the record.
+  function ayniCihaz(socket, sahip, cihazKimlik, oturumKullanici) {
+    if (sahip.bitis === Infinity || socket.data.cihazUuid !== cihazKimlik) return false;
+    if (kaynakAdres(socket.handshake.address) === sahip.kaynak) return true;
+    return oturumKullanici !== null && depo.cihaz(cihazKimlik)?.kullanici_kimlik === oturumKullanici;
+  }
+
   // Stores the announcement unless another socket owns the device. A new record counts
   // against the limit of the socket's user, or of its source address without a session.
   function kaydet(socket, duyuru, oturumKullanici) {
     const simdi = Date.now();
     sahiplikleriTemizle(simdi);
     const sahip = sahibi(duyuru.cihazKimlik, simdi);
-    if (sahip && sahip.soket !== socket.id) return; // counted on this socket, the owner's record stays
+    if (sahip && sahip.soket !== socket.id) {
+      // Counted on this socket; the owner's record stays unless this is the device itself.
+      if (!ayniCihaz(socket, sahip, duyuru.cihazKimlik, oturumKullanici)) return;
+      sahiplikAl(socket, duyuru.cihazKimlik);
+    }
     if (!sahip) {
       if (!depo.cihaz(duyuru.cihazKimlik)) {
         const izin =
@@ -116,10 +133,14 @@ function soketleriBagla(io, depo, gunluk, sinirlar) {
           );
         }
       }
-      sahipler.set(duyuru.cihazKimlik, { soket: socket.id, bitis: Infinity });
-      socket.data.sahipOlunanlar.add(duyuru.cihazKimlik);
+      sahiplikAl(socket, duyuru.cihazKimlik);
     }
     depo.cihazKaydet(duyuru);
+  }
+
+  function sahiplikAl(socket, cihazKimlik) {
+    sahipler.set(cihazKimlik, { soket: socket.id, kaynak: kaynakAdres(socket.handshake.address), bitis: Infinity });
+    socket.data.sahipOlunanlar.add(cihazKimlik);
   }
 
   // The records a closing socket owned stay its own for a while yet.
