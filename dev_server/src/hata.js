@@ -49,6 +49,10 @@ const hatalar = {
     new HataYaniti(429, 'Çok Fazla Deneme', `Çok fazla hatalı giriş denemesi. Lütfen ${saniye} saniye sonra tekrar deneyin.`, {
       'Retry-After': saniye,
     }),
+  mesgul: () =>
+    new HataYaniti(503, 'Sunucu Meşgul', 'Şu anda çok fazla giriş isteği işleniyor. Lütfen biraz sonra tekrar deneyin.', {
+      'Retry-After': 1,
+    }),
   oturumYok: () => new HataYaniti(403, 'Yetkisiz İşlem', 'Bu işlem için oturum açmanız gerekiyor.'),
   yetkiYok: () => new HataYaniti(403, 'Yetkisiz İşlem', 'Bu işlem için "Süper Yönetici" yetkisi gerekiyor.'),
   bulunamadi: () => new HataYaniti(404, 'Bulunamadı', 'İstenen adres bu sunucuda yok.'),

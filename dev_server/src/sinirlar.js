@@ -9,6 +9,11 @@ const VARSAYILAN_SINIRLAR = Object.freeze({
   // New device records announced by sockets without a session, per source
   // address within the window.
   anonimCihaz: Object.freeze({ adet: 20, sureMs: 60 * 60 * 1000 }),
+  // New device records announced by sockets with a session, per user within the window.
+  oturumluCihaz: Object.freeze({ adet: 200, sureMs: 60 * 60 * 1000 }),
+  // How long a device record stays with the socket that announced it first once that
+  // socket has closed: nobody else may rewrite it meanwhile.
+  cihazSahipligiMs: 10 * 60 * 1000,
   // Totals are broadcast at most once per this interval, with the state at its end.
   toplamAraligiMs: 200,
 });
@@ -18,6 +23,7 @@ function sinirlariBirlestir(ek = {}) {
     ...VARSAYILAN_SINIRLAR,
     ...ek,
     anonimCihaz: { ...VARSAYILAN_SINIRLAR.anonimCihaz, ...(ek.anonimCihaz ?? {}) },
+    oturumluCihaz: { ...VARSAYILAN_SINIRLAR.oturumluCihaz, ...(ek.oturumluCihaz ?? {}) },
   };
 }
 
@@ -44,25 +50,36 @@ class AdresSayaci {
   }
 }
 
-// How many of something each address did within the last window (new device
-// records); old entries are forgotten as time goes by.
+// How many of something each key (a source, a user) did within the last window
+// (new device records). Keys whose window has passed are dropped, so that the
+// map holds only those that did something lately.
 class PencereSayaci {
   constructor({ adet, sureMs }) {
     Object.assign(this, { adet, sureMs });
     this.zamanlar = new Map();
+    this.sonTemizlik = 0;
   }
 
-  // Counts one more when the address is under its limit; false when it is not.
-  al(adres, simdi = Date.now()) {
-    const a = kaynakAdres(adres);
-    const taze = (this.zamanlar.get(a) ?? []).filter((z) => z > simdi - this.sureMs);
+  // Counts one more when the key is under its limit; false when it is not.
+  al(anahtar, simdi = Date.now()) {
+    this.temizle(simdi);
+    const taze = (this.zamanlar.get(anahtar) ?? []).filter((z) => z > simdi - this.sureMs);
     if (taze.length >= this.adet) {
-      this.zamanlar.set(a, taze);
+      this.zamanlar.set(anahtar, taze);
       return false;
     }
     taze.push(simdi);
-    this.zamanlar.set(a, taze);
+    this.zamanlar.set(anahtar, taze);
     return true;
+  }
+
+  // At most once a window, so that the sweep costs little per call.
+  temizle(simdi) {
+    if (simdi - this.sonTemizlik < this.sureMs) return;
+    this.sonTemizlik = simdi;
+    for (const [anahtar, z] of this.zamanlar) {
+      if (z.length === 0 || z[z.length - 1] <= simdi - this.sureMs) this.zamanlar.delete(anahtar);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // devices per kind.
 const { oturumJetonu } = require('./oturum-cerezi');
 const { AdresSayaci, PencereSayaci, birlestirici } = require('./sinirlar');
+const { kaynakAdres } = require('./giris-freni');
 
 const OLAY_DUYURU = 'Norvik.sistem.io.cihaz.baglandi';
 const OLAY_TOPLAMLAR = 'Norvik.sistem.cihaz.bağlandı.toplamlar';
@@ -44,9 +45,31 @@ function duyuruyuOku(args, socket) {
 function soketleriBagla(io, depo, gunluk, sinirlar) {
   const nsp = io.of('/');
   const acikSoketler = new AdresSayaci();
-  const yeniCihazlar = new PencereSayaci(sinirlar.anonimCihaz);
-  // Device id → the socket that announced it first in this run, while that socket is open.
+  const anonimCihazlar = new PencereSayaci(sinirlar.anonimCihaz);
+  const oturumluCihazlar = new PencereSayaci(sinirlar.oturumluCihaz);
+  // Device id → { soket: the id of the socket that announced it first in this run, kaynak: its
+  // source, bitis: when the ownership ends (never while the socket is open) }. Were a closed
+  // owner's record handed to the next socket naming the device, a copy-cat would only have
+  // to wait for the real device's connection to drop; only the device itself may take it
+  // over (`ayniCihaz`).
   const sahipler = new Map();
+  let sonSahiplikTemizligi = 0;
+
+  function sahibi(kimlik, simdi) {
+    const s = sahipler.get(kimlik);
+    if (s && s.bitis <= simdi) {
+      sahipler.delete(kimlik);
+      return null;
+    }
+    return s ?? null;
+  }
+
+  // Ownerships that ended are dropped now and then, not only when their device is named.
+  function sahiplikleriTemizle(simdi) {
+    if (simdi - sonSahiplikTemizligi < sinirlar.cihazSahipligiMs) return;
+    sonSahiplikTemizligi = simdi;
+    for (const [kimlik, s] of sahipler) if (s.bitis <= simdi) sahipler.delete(kimlik);
+  }
 
   function toplamlar() {
     const t = Object.fromEntries(CIHAZ_TIPLERI.map((k) => [k, 0]));
@@ -75,35 +98,57 @@ function soketleriBagla(io, depo, gunluk, sinirlar) {
   // The user whose session the socket's upgrade request carried, if it is still open.
   const oturumSahibi = (socket) => depo.oturumKullanicisi(socket.data.jeton)?.id ?? null;
 
-  // Stores the announcement unless another open socket owns the device; a new record
-  // of a socket without a session counts against its address's limit.
+  // Whether the socket is the device whose closed owner still holds its record. The client
+  // opens a new socket for every log-in and log-out and announces again on it, so its own
+  // new socket must get the record; a copy-cat must not. The new socket has to name the
+  // device in its handshake, as the client does, and come either from the owner's source
+  // or with the session of the user the record was announced with (a device that changed
+  // networks while logged in). While the owner is open, nobody else takes the record.
+  function ayniCihaz(socket, sahip, cihazKimlik, oturumKullanici) {
+    if (sahip.bitis === Infinity || socket.data.cihazUuid !== cihazKimlik) return false;
+    if (kaynakAdres(socket.handshake.address) === sahip.kaynak) return true;
+    return oturumKullanici !== null && depo.cihaz(cihazKimlik)?.kullanici_kimlik === oturumKullanici;
+  }
+
+  // Stores the announcement unless another socket owns the device. A new record counts
+  // against the limit of the socket's user, or of its source address without a session.
   function kaydet(socket, duyuru, oturumKullanici) {
-    const sahip = sahipler.get(duyuru.cihazKimlik);
-    if (sahip && sahip !== socket) return; // counted on this socket, the owner's record stays
+    const simdi = Date.now();
+    sahiplikleriTemizle(simdi);
+    const sahip = sahibi(duyuru.cihazKimlik, simdi);
+    if (sahip && sahip.soket !== socket.id) {
+      // Counted on this socket; the owner's record stays unless this is the device itself.
+      if (!ayniCihaz(socket, sahip, duyuru.cihazKimlik, oturumKullanici)) return;
+      sahiplikAl(socket, duyuru.cihazKimlik);
+    }
     if (!sahip) {
-      if (oturumKullanici === null && !depo.cihaz(duyuru.cihazKimlik) && !yeniCihazlar.al(socket.handshake.address)) {
-        throw new DuyuruReddi('Bu adresten çok fazla yeni cihaz duyuruldu.');
+      if (!depo.cihaz(duyuru.cihazKimlik)) {
+        const izin =
+          oturumKullanici === null
+            ? anonimCihazlar.al(kaynakAdres(socket.handshake.address), simdi)
+            : oturumluCihazlar.al(oturumKullanici, simdi);
+        if (!izin) {
+          throw new DuyuruReddi(
+            oturumKullanici === null ? 'Bu adresten çok fazla yeni cihaz duyuruldu.' : 'Bu oturumla çok fazla yeni cihaz duyuruldu.',
+          );
+        }
       }
-      sahipler.set(duyuru.cihazKimlik, socket);
+      sahiplikAl(socket, duyuru.cihazKimlik);
     }
     depo.cihazKaydet(duyuru);
   }
 
-  // The devices a closing socket owned pass to another open socket that announced them.
-  function sahiplikleriBirak(socket) {
-    for (const [kimlik, sahip] of sahipler) {
-      if (sahip !== socket) continue;
-      sahipler.delete(kimlik);
-      const devralan = [...nsp.sockets.values()].find(
-        (s) => s !== socket && s.connected && s.data.duyuru?.cihazKimlik === kimlik,
-      );
-      if (!devralan) continue;
-      sahipler.set(kimlik, devralan);
-      try {
-        depo.cihazKaydet(devralan.data.duyuru);
-      } catch (hata) {
-        gunluk.error(`device announcement not stored: ${hata.message}`);
-      }
+  function sahiplikAl(socket, cihazKimlik) {
+    sahipler.set(cihazKimlik, { soket: socket.id, kaynak: kaynakAdres(socket.handshake.address), bitis: Infinity });
+    socket.data.sahipOlunanlar.add(cihazKimlik);
+  }
+
+  // The records a closing socket owned stay its own for a while yet.
+  function sahiplikleriBitir(socket) {
+    const bitis = Date.now() + sinirlar.cihazSahipligiMs;
+    for (const kimlik of socket.data.sahipOlunanlar) {
+      const s = sahipler.get(kimlik);
+      if (s?.soket === socket.id) s.bitis = bitis;
     }
   }
 
@@ -122,6 +167,7 @@ function soketleriBagla(io, depo, gunluk, sinirlar) {
     socket.data.uygulama = baslik(socket, 'uygulama');
     socket.data.cihazUuid = baslik(socket, 'cihaz_uuid');
     socket.data.jeton = oturumJetonu(socket.handshake.headers);
+    socket.data.sahipOlunanlar = new Set();
 
     socket.on(OLAY_DUYURU, (...args) => {
       const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
@@ -143,7 +189,7 @@ function soketleriBagla(io, depo, gunluk, sinirlar) {
     });
 
     socket.on('disconnect', () => {
-      sahiplikleriBirak(socket);
+      sahiplikleriBitir(socket);
       yayinla();
     });
     yayinla();

@@ -18,6 +18,7 @@ const { yuklemeyiHazirla, boyutCoz, boyutlandir, varsayilanAvatar } = require('.
 const { guncellemeBilgisi, surumDosyasi } = require('./surum');
 const { soketleriBagla } = require('./soket');
 const { GirisFreni } = require('./giris-freni');
+const { IsSiniri, IsSiniriDolu } = require('./is-siniri');
 const { kullanicilariUret } = require('./uretilen-kullanicilar');
 const { sinirlariBirlestir } = require('./sinirlar');
 const { CEREZ, oturumJetonu: basliktakiJeton } = require('./oturum-cerezi');
@@ -109,6 +110,7 @@ function sunucuOlustur(secenekler) {
     yaz = (satir) => process.stdout.write(`${satir}\n`),
     hataYaz = (satir) => process.stderr.write(`${satir}\n`),
     girisFreni = {},
+    parolaKontrolu = {},
     sinirlar: ekSinirlar = {},
   } = secenekler;
   const sinirlar = sinirlariBirlestir(ekSinirlar);
@@ -118,6 +120,16 @@ function sunucuOlustur(secenekler) {
   const tls = { cert: fs.readFileSync(sertifika), key: fs.readFileSync(anahtar) };
   const depo = new Depo(veriKlasoru);
   const fren = new GirisFreni(girisFreni);
+  const parolaSiniri = new IsSiniri(parolaKontrolu);
+  // Every password hash a request asks for waits for its turn here.
+  const parolaIsi = async (is) => {
+    try {
+      return await parolaSiniri.calistir(is);
+    } catch (hata) {
+      if (hata instanceof IsSiniriDolu) throw hatalar.mesgul();
+      throw hata;
+    }
+  };
   const istekGovdesi = govdeOkuyucu({
     enBuyukDosya: Math.round(enBuyukResimMb * 1024 * 1024),
     govdeGunlugu: istekGunlugu ? (ozet) => yaz(`govde ${JSON.stringify(ozet)}`) : null,
@@ -213,7 +225,7 @@ function sunucuOlustur(secenekler) {
       telefon: veri.telefon ?? null,
       uygulamalar: veri.uygulamalar ?? ['Keral Döküm'],
       profilResmi: resim ? resim.resimKimlik : null,
-      parolaOzeti: await parolaOzeti(veri.parola),
+      parolaOzeti: await parolaIsi(() => parolaOzeti(veri.parola)),
       ...ek,
     };
     try {
@@ -230,12 +242,18 @@ function sunucuOlustur(secenekler) {
   postlar.set(`${onEk}Norvik.sistem.giris.yap`, async (req, res) => {
     const govde = girisGovdesi(await istekGovdesi(req, res, { dosyaAlir: false }));
     if (!govde) throw hatalar.girisHatali();
-    // The attempt is counted before the slow check, so parallel guesses meet the lock.
     const adres = req.socket.remoteAddress;
-    const kalan = fren.ayir(govde.kullaniciAdi, adres);
-    if (kalan > 0) throw hatalar.cokDeneme(Math.ceil(kalan / 1000));
-    const satir = depo.kullaniciAdla(govde.kullaniciAdi);
-    const dogru = satir ? await parolaDogrula(govde.parola, satir.parola_ozeti) : await sahteDogrulama(govde.parola);
+    const kilitli = (kalan) => hatalar.cokDeneme(Math.ceil(kalan / 1000));
+    // A locked pair does not even queue for a check.
+    const bekleme = fren.bekleme(govde.kullaniciAdi, adres);
+    if (bekleme > 0) throw kilitli(bekleme);
+    const { satir, dogru } = await parolaIsi(async () => {
+      // The attempt is counted before the slow check, so parallel guesses meet the lock.
+      const kalan = fren.ayir(govde.kullaniciAdi, adres);
+      if (kalan > 0) throw kilitli(kalan);
+      const s = depo.kullaniciAdla(govde.kullaniciAdi);
+      return { satir: s, dogru: s ? await parolaDogrula(govde.parola, s.parola_ozeti) : await sahteDogrulama(govde.parola) };
+    });
     // An inactive account answers as a wrong password does: the answer must not tell
     // which names exist with which password.
     if (!dogru || satir.aktif !== 1) throw hatalar.girisHatali();

@@ -1,6 +1,8 @@
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { io: baglan } = require('socket.io-client');
 const { sunucuBaslat, testSertifikalari, girisYap, jsonIstek, ONEK } = require('./yardimci');
 
@@ -149,8 +151,9 @@ test("an announced user is taken from the socket's session, never as merely clai
   }
 });
 
-test('a device record belongs to the socket that announced it first while that socket is open', async (t) => {
-  const s = await sunucuBaslat(t);
+test('a device record belongs to the socket that announced it first, also a while after it closed', async (t) => {
+  const SAHIPLIK = 400;
+  const s = await sunucuBaslat(t, { sinirlar: { cihazSahipligiMs: SAHIPLIK } });
   const kimlik = '0000000000000000000000dd';
   const bilgi = (ad) => ({ Norvik: { ...duyuru(kimlik, 'desktop').Norvik, cihaz_bilgi: { computerName: ad } } });
   const a = istemci(t, s.url, kimlik);
@@ -162,9 +165,71 @@ test('a device record belongs to the socket that announced it first while that s
   assert.equal(ack.sonuc?.cihaz_tipi, 'desktop');
   assert.equal(JSON.parse(s.depo.cihaz(kimlik).cihaz_bilgi).computerName, 'sahibi');
   await b.bekle(esit({ ...SIFIR, desktop: 2 }));
-  // Once the owner is gone, the socket that announced the device after it holds it.
+  // The owner's connection dropping hands the record to nobody at once.
   a.soket.close();
-  await bekleKosul(() => JSON.parse(s.depo.cihaz(kimlik).cihaz_bilgi).computerName === 'taklit');
+  await b.bekle(esit({ ...SIFIR, desktop: 1 })); // the server has seen it close
+  await b.soket.timeout(5000).emitWithAck(DUYURU, {}, bilgi('taklit'));
+  assert.equal(JSON.parse(s.depo.cihaz(kimlik).cihaz_bilgi).computerName, 'sahibi');
+  // Once the ownership has run out, the next announcement takes the record.
+  await new Promise((coz) => setTimeout(coz, SAHIPLIK + 50));
+  await b.soket.timeout(5000).emitWithAck(DUYURU, {}, bilgi('taklit'));
+  assert.equal(JSON.parse(s.depo.cihaz(kimlik).cihaz_bilgi).computerName, 'taklit');
+});
+
+test("a closed first announcer's record passes to the device itself, to nobody else, until its time is over", async (t) => {
+  const KIMLIK = '0000000000000000000000ff';
+  // name, first socket, whether it closes, newcomer, whether the newcomer takes the record.
+  // A socket is { kaynak: source address, uuid: handshake device id, oturum: whose session
+  // it carries and announces }; by default 127.0.0.1, the device's own id, no session.
+  const durumlar = [
+    ['the same device after a log-in', {}, true, { oturum: 'admin' }, true],
+    ['the same device after a log-out', { oturum: 'admin' }, true, {}, true],
+    ["the same device from another network, with the session of the record's user", { oturum: 'admin' }, true,
+      { kaynak: '127.0.0.2', oturum: 'admin' }, true],
+    ['another source without a session', {}, true, { kaynak: '127.0.0.2' }, false],
+    ['another source with the session of another user', { oturum: 'admin' }, true, { kaynak: '127.0.0.2', oturum: 'uye' }, false],
+    ['another source with a session, the record having no user', {}, true, { kaynak: '127.0.0.2', oturum: 'admin' }, false],
+    ['the same source naming another device in its handshake', {}, true, { uuid: 'baska', oturum: 'admin' }, false],
+    ['the same device while the first socket is still open', {}, false, { oturum: 'admin' }, false],
+    ['anybody once the time after the close is over', {}, true, { kaynak: '127.0.0.2', uuid: 'baska', sahiplikMs: 300 }, true],
+  ];
+  for (const [ad, ilk, kapanir, yeni, alir] of durumlar) {
+    await t.test(ad, async (t) => {
+      const s = await sunucuBaslat(t, { demoUyeler: true, sinirlar: { cihazSahipligiMs: yeni.sahiplikMs ?? 60_000 } });
+      const [uyeAdi, uyeParola] = fs.readFileSync(path.join(s.veriKlasoru, 'demo-passwords.txt'), 'utf8').split('\n')[0].split(' ');
+      const oturumlar = {};
+      for (const [rol, kullaniciAdi, parola] of [['admin', 'admin', s.adminParola], ['uye', uyeAdi, uyeParola]]) {
+        const g = await girisYap(s.url, kullaniciAdi, parola);
+        oturumlar[rol] = { cerez: g.cerez, kimlik: g.json.sonuc._id };
+      }
+      const kullanici = (o) => (o.oturum ? oturumlar[o.oturum].kimlik : null);
+      const duyur = async (o, bilgiAdi) => {
+        const i = istemci(t, s.ipUrl, o.uuid ?? KIMLIK, {
+          yerelAdres: o.kaynak ?? '127.0.0.1',
+          cerez: o.oturum ? oturumlar[o.oturum].cerez : undefined,
+        });
+        const ozel = { ...duyuru(KIMLIK, 'desktop', kullanici(o)).Norvik, cihaz_bilgi: { computerName: bilgiAdi } };
+        const ack = await i.soket.timeout(5000).emitWithAck(DUYURU, {}, { Norvik: ozel });
+        // Refused or not, the announcement is acknowledged and counted.
+        assert.equal(ack.sonuc?.cihaz_tipi, 'desktop', JSON.stringify(ack));
+        return i;
+      };
+      const kayit = () => {
+        const c = s.depo.cihaz(KIMLIK);
+        return { bilgi: JSON.parse(c.cihaz_bilgi).computerName, kullanici: c.kullanici_kimlik };
+      };
+
+      const a = await duyur(ilk, 'ilk');
+      assert.deepEqual(kayit(), { bilgi: 'ilk', kullanici: kullanici(ilk) });
+      if (kapanir) {
+        a.soket.close();
+        await bekleKosul(async () => (await toplamlariAl(s, oturumlar.admin.cerez)).soket_sayisi === 0);
+      }
+      if (yeni.sahiplikMs) await new Promise((coz) => setTimeout(coz, yeni.sahiplikMs + 100));
+      await duyur(yeni, 'yeni');
+      assert.deepEqual(kayit(), alir ? { bilgi: 'yeni', kullanici: kullanici(yeni) } : { bilgi: 'ilk', kullanici: kullanici(ilk) });
+    });
+  }
 });
 
 test('device records that sockets without a session may create are limited per address', async (t) => {
