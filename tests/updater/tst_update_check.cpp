@@ -477,20 +477,39 @@ private Q_SLOTS:
         QVERIFY(publish(next, {QStringLiteral("--key"), keys.filePath(QStringLiteral("other.key"))}) > 0);
         install(release1(), 100);
 
+        // The lines are the page's: each reason has its own, and one set after the check
+        // still shows.
+        using R = ReleaseRefused::Reason;
+        const std::pair<R, const char *> lines[] = {
+            {R::Missing, "refusalMissing"},           {R::TooLarge, "refusalTooLarge"},
+            {R::Malformed, "refusalMalformed"},       {R::Signature, "refusalSignature"},
+            {R::OtherVersion, "refusalOtherVersion"}, {R::OtherPlatform, "refusalOtherPlatform"},
+            {R::Expired, "refusalExpired"},           {R::OtherHashes, "refusalOtherHashes"}};
         UpdateController controller;
+        for (const auto &[reason, name] : lines)
+            QVERIFY(controller.texts()->setProperty(name, QStringLiteral("line of %1").arg(QLatin1String(name))));
+        for (const auto &[reason, name] : lines)
+            QCOMPARE(controller.releaseRefusalLine(reason), QStringLiteral("line of %1").arg(QLatin1String(name)));
         QSignalSpy checked(&controller, &UpdateController::checked);
         controller.setAddress(QUrl(m_server.infoAddress()));
         controller.componentComplete();
         QVERIFY(checked.wait(kWait));
         QVERIFY(!controller.updateAvailable());
         QVERIFY(UpdateController::signaturesChecked());
-        QCOMPARE(controller.refusal(), UpdateController::releaseRefusalLine(ReleaseRefused::Reason::Signature));
+        QVERIFY(controller.refused());
+        QCOMPARE(controller.refusal(), QStringLiteral("line of refusalSignature"));
+        QSignalSpy offer(&controller, &UpdateController::offerChanged);
+        controller.texts()->refusalSignature = QStringLiteral("İmza doğrulanamadı.");
+        Q_EMIT controller.texts()->changed();
+        QCOMPARE(offer.count(), 1);
+        QCOMPARE(controller.refusal(), QStringLiteral("İmza doğrulanamadı."));
 
         // A release signed with the right key after it is offered, and the refusal is gone.
         QVERIFY(publish(next) > 0);
         controller.startCheck();
         QVERIFY(checked.wait(kWait));
         QVERIFY(controller.updateAvailable());
+        QVERIFY(!controller.refused());
         QVERIFY(controller.refusal().isEmpty());
     }
 
