@@ -380,7 +380,10 @@ int main(int argc, char **argv)
         };
         const auto curlSide = [&] {
             const QString target = work.filePath(QStringLiteral("curl%1").arg(r));
-            QStringList curlArgs{QStringLiteral("--cacert"), ca, QStringLiteral("-sS"), QStringLiteral("--fail"),
+            // With -Z, curl 7.88 draws its progress meter in spite of -s: turned off, as the
+            // updater draws none here.
+            QStringList curlArgs{QStringLiteral("--cacert"), ca, QStringLiteral("-sS"), QStringLiteral("--no-progress-meter"),
+                                 QStringLiteral("--fail"),
                                  QStringLiteral("--create-dirs"), QStringLiteral("-Z"), QStringLiteral("--parallel-max"),
                                  QStringLiteral("4"), QStringLiteral("--parallel-immediate")};
             for (const ReleaseFile &f : offer->files)

@@ -13,7 +13,7 @@ Item {
     property updateColorScheme colors: UpdateColors.scheme(false)
 
     // A release refused by its signed statement shows the card with the reason alone.
-    readonly property bool refused: controller !== null && controller.refusal !== ""
+    readonly property bool refused: controller !== null && controller.refused
     readonly property bool shown: controller !== null && (controller.shown || refused)
     readonly property int downloadState: controller ? controller.downloadState : UpdateController.NotStarted
 

@@ -12,7 +12,11 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <vector>
 
 namespace norvik::updater {
@@ -67,6 +71,63 @@ CURLcode addBakedAuthorities(CURL *, void *sslContext, void *)
     return CURLE_OK;
 }
 
+// Names one TCP connection by both its ends, in the form libcurl reports them.
+QByteArray connectionKey(const char *peerIp, long peerPort, const char *localIp, long localPort)
+{
+    return QByteArray(peerIp ? peerIp : "") + ' ' + QByteArray::number(peerPort) + ' ' + QByteArray(localIp ? localIp : "")
+           + ' ' + QByteArray::number(localPort);
+}
+
+// The address and port of one end of a socket; false when it is not an IP one.
+bool endOf(const sockaddr_storage &address, QByteArray &ip, long &port)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto &a = reinterpret_cast<const sockaddr_in &>(address);
+        port = ntohs(a.sin_port);
+        ip = inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
+        return true;
+    }
+    if (address.ss_family == AF_INET6) {
+        const auto &a = reinterpret_cast<const sockaddr_in6 &>(address);
+        port = ntohs(a.sin6_port);
+        ip = inet_ntop(AF_INET6, &a.sin6_addr, text, sizeof text);
+        return true;
+    }
+    return false;
+}
+
+// The connection a socket carries; empty when it is closed or no TCP socket.
+QByteArray socketKey(int socket)
+{
+    sockaddr_storage local{};
+    sockaddr_storage peer{};
+    socklen_t localSize = sizeof local;
+    socklen_t peerSize = sizeof peer;
+    if (getsockname(socket, reinterpret_cast<sockaddr *>(&local), &localSize) != 0
+        || getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0)
+        return {};
+    QByteArray localIp;
+    QByteArray peerIp;
+    long localPort = 0;
+    long peerPort = 0;
+    if (!endOf(local, localIp, localPort) || !endOf(peer, peerIp, peerPort))
+        return {};
+    return connectionKey(peerIp.constData(), peerPort, localIp.constData(), localPort);
+}
+
+// Whether the TLS layer of a transfer's connection holds bytes not yet taken: libcurl
+// reads no further than an answer's length, so what came in the same record after it
+// waits there. Also true when it cannot tell.
+bool tlsBytesWaiting(CURL *easy)
+{
+    curl_tlssessioninfo *info = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info
+        || info->backend != CURLSSLBACKEND_OPENSSL || !info->internals)
+        return true;
+    return SSL_has_pending(static_cast<SSL *>(info->internals)) != 0;
+}
+
 QString describe(CURLcode code, const char *buffer)
 {
     const QString text = QString::fromUtf8(buffer).trimmed();
@@ -84,6 +145,13 @@ struct CurlTransfers::Transfer
     bool headDelivered = false;
     bool stopped = false;     // by a handler or abort(): nothing more is reported
     QByteArray contentRange;  // of the answer whose head is being read
+    // The framing of the HTTP/1.x answer whose head is being read.
+    bool http1 = false;
+    bool sawLength = false;
+    bool sawCoding = false;
+    // A kept connection had bytes waiting before this transfer's request: it starts
+    // again on a new connection.
+    bool strayBytes = false;
     curl_slist *headers = nullptr;
     char error[CURL_ERROR_SIZE] = {};
 };
@@ -103,7 +171,7 @@ CurlTransfers::CurlTransfers(QObject *parent) : QObject(parent), m_timer(new QTi
     curl_multi_setopt(multiOf(m_multi), CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multiOf(m_multi), CURLMOPT_TIMERFUNCTION, &CurlTransfers::onTimer);
     curl_multi_setopt(multiOf(m_multi), CURLMOPT_TIMERDATA, this);
-    // One connection per file over HTTP/1.x; several files over one HTTP/2 connection.
+    // Several files over one HTTP/2 connection when the server offers it.
     curl_multi_setopt(multiOf(m_multi), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
     // A new connection resumes the TLS session of an earlier one.
     m_share = curl_share_init();
@@ -169,6 +237,8 @@ quint64 CurlTransfers::start(const Request &request, Handler handler)
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransfers::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &CurlTransfers::onRequest);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, t);
     m_transfers.insert(t->id, t);
     curl_multi_add_handle(multiOf(m_multi), e);
     return t->id;
@@ -243,6 +313,7 @@ void CurlTransfers::watch(int socket, int what)
         }
         return;
     }
+    m_sockets.insert(socket);
     std::shared_ptr<Watch> &w = m_watches[socket];
     if (!w)
         w = std::make_shared<Watch>();
@@ -295,17 +366,86 @@ void CurlTransfers::finishDone()
             remove(t);
             continue;
         }
+        if (result == CURLE_ABORTED_BY_CALLBACK && t->strayBytes && !t->headDelivered) {
+            // Nothing of it was reported yet: the same request on a connection of its own.
+            t->strayBytes = false;
+            ++m_inCurl;
+            curl_multi_remove_handle(multiOf(m_multi), t->easy);
+            --m_inCurl;
+            curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 0L);
+            curl_easy_setopt(t->easy, CURLOPT_FRESH_CONNECT, 1L);
+            t->contentRange.clear();
+            curl_multi_add_handle(multiOf(m_multi), t->easy);
+            continue;
+        }
         QString error;
-        if (result != CURLE_OK)
+        if (result != CURLE_OK) {
             error = describe(result, t->error);
-        else if (!t->headDelivered)
-            deliverHead(t); // an answer without a body
+        } else {
+            rememberConnection(t);
+            if (!t->headDelivered)
+                deliverHead(t); // an answer without a body
+        }
         const bool report = !t->stopped; // a head handler may have stopped it
         auto ended = std::move(t->handler.ended);
         remove(t);
         if (report && ended)
             ended(error);
     }
+}
+
+// A connection that carried an HTTP/1.x answer may be kept for a later request: it is
+// looked at before that request goes out.
+void CurlTransfers::rememberConnection(Transfer *t)
+{
+    long version = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_HTTP_VERSION, &version);
+    if (version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1)
+        return;
+    char *peerIp = nullptr;
+    char *localIp = nullptr;
+    long peerPort = 0;
+    long localPort = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_PRIMARY_IP, &peerIp);
+    curl_easy_getinfo(t->easy, CURLINFO_PRIMARY_PORT, &peerPort);
+    curl_easy_getinfo(t->easy, CURLINFO_LOCAL_IP, &localIp);
+    curl_easy_getinfo(t->easy, CURLINFO_LOCAL_PORT, &localPort);
+    m_answeredHttp1.insert(connectionKey(peerIp, peerPort, localIp, localPort));
+}
+
+// Whether anything waits on a kept connection's socket before a request is sent on it:
+// bytes the server sent after its last answer's end, or its close. Also true when the
+// connection's socket cannot be found.
+bool CurlTransfers::strayBytesWaiting(const QByteArray &connection)
+{
+    for (auto it = m_sockets.begin(); it != m_sockets.end();) {
+        const QByteArray key = socketKey(*it);
+        if (key.isEmpty()) {
+            it = m_sockets.erase(it); // closed; its number may come back for another
+            continue;
+        }
+        if (key == connection) {
+            char byte = 0;
+            const ssize_t n = ::recv(*it, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+        ++it;
+    }
+    return true;
+}
+
+int CurlTransfers::onRequest(void *transfer, char *peerIp, char *localIp, int peerPort, int localPort)
+{
+    auto *t = static_cast<Transfer *>(transfer);
+    CurlTransfers *self = t->owner;
+    const QByteArray key = connectionKey(peerIp, peerPort, localIp, localPort);
+    // A new connection is not looked at: the server's session tickets may wait on it.
+    if (!self->m_answeredHttp1.contains(key) || (!tlsBytesWaiting(t->easy) && !self->strayBytesWaiting(key)))
+        return CURL_PREREQFUNC_OK;
+    self->m_answeredHttp1.remove(key);
+    t->strayBytes = true;
+    curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 1L); // the connection is closed
+    return CURL_PREREQFUNC_ABORT;
 }
 
 bool CurlTransfers::deliverHead(Transfer *t)
@@ -323,20 +463,39 @@ bool CurlTransfers::deliverHead(Transfer *t)
 std::size_t CurlTransfers::onHeader(char *data, std::size_t size, std::size_t count, void *transfer)
 {
     auto *t = static_cast<Transfer *>(transfer);
-    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    const std::size_t n = size * count;
+    const QByteArrayView raw(data, qsizetype(n));
+    const QByteArray line = raw.trimmed().toByteArray();
+    // Framing that HTTP readers disagree on: the answer is read as libcurl frames it, and
+    // its connection carries nothing more.
+    const auto doubtful = [t] { curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 1L); };
     if (line.startsWith("HTTP/")) {
         // A new answer (after a redirect or an interim one): its head starts here.
         t->contentRange.clear();
-        // Bytes after an HTTP/1.x answer could pass for the next one: no second answer
-        // on this connection.
-        if (line.startsWith("HTTP/1."))
-            curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 1L);
-    } else {
+        t->http1 = line.startsWith("HTTP/1.");
+        t->sawLength = false;
+        t->sawCoding = false;
+    } else if (!line.isEmpty()) {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).compare("content-range", Qt::CaseInsensitive) == 0)
+        const QByteArray name = colon > 0 ? line.left(colon) : QByteArray();
+        if (t->http1) {
+            const bool folded = raw.front() == ' ' || raw.front() == '\t';
+            if (name.isEmpty() || folded || name.back() == ' ' || name.back() == '\t') {
+                doubtful();
+            } else if (name.compare("content-length", Qt::CaseInsensitive) == 0) {
+                if (t->sawLength)
+                    doubtful();
+                t->sawLength = true;
+            } else if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0) {
+                t->sawCoding = true;
+            }
+            if (t->sawLength && t->sawCoding)
+                doubtful();
+        }
+        if (name.compare("content-range", Qt::CaseInsensitive) == 0)
             t->contentRange = line.mid(colon + 1).trimmed();
     }
-    return size * count;
+    return n;
 }
 
 std::size_t CurlTransfers::onBody(char *data, std::size_t size, std::size_t count, void *transfer)

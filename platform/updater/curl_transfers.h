@@ -5,12 +5,17 @@
 // written and hashed as it arrives.
 //
 // Only https, for requests and for redirects; the system's authorities and the one
-// baked into the build are trusted; HTTP/2 when the server offers it. An HTTP/1.x
-// connection carries one answer only: a server that sends bytes after an answer's end
-// cannot have them taken for the answer to the next request.
+// baked into the build are trusted; HTTP/2 when the server offers it. HTTP/1.x
+// connections are kept for the next request, but bytes that come after an answer's
+// end are never taken for the answer to a later one: before a kept connection carries
+// another request, its TLS layer and its socket are looked at and, when anything is
+// waiting there, the request goes on a new connection and the old one is closed. An answer
+// with doubtful framing (a space before a header's colon, a length beside a transfer
+// coding, two lengths) is read as libcurl frames it and its connection is not kept.
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -76,6 +81,7 @@ private:
     static int onTimer(void *multi, long timeoutMs, void *self);
     static std::size_t onHeader(char *data, std::size_t size, std::size_t count, void *transfer);
     static std::size_t onBody(char *data, std::size_t size, std::size_t count, void *transfer);
+    static int onRequest(void *transfer, char *peerIp, char *localIp, int peerPort, int localPort);
 
     void watch(int socket, int what);
     void act(int socket, int events);
@@ -83,12 +89,16 @@ private:
     bool deliverHead(Transfer *t);
     void remove(Transfer *t);
     void removeStopped();
+    void rememberConnection(Transfer *t);
+    [[nodiscard]] bool strayBytesWaiting(const QByteArray &connection);
 
     void *m_multi = nullptr;
     void *m_share = nullptr;
     QTimer *m_timer;
     QHash<int, std::shared_ptr<Watch>> m_watches;
     QHash<quint64, Transfer *> m_transfers;
+    QSet<int> m_sockets;                 // every socket libcurl had watched
+    QSet<QByteArray> m_answeredHttp1;    // connections that carried an HTTP/1.x answer
     quint64 m_nextId = 1;
     int m_inCurl = 0; // libcurl is on the stack: handles may not be removed now
 };

@@ -110,7 +110,7 @@ QCoro::Task<> UpdateController::runCheck(QUrl address, int generation)
     setChecking(true);
     std::optional<UpdateOffer> found;
     bool busyElsewhere = false;
-    QString refusal;
+    std::optional<ReleaseRefused::Reason> refusal;
     try {
         found = co_await checkOwnFolder(address, UpdateHost::checkContext());
     } catch (const UpdateLockError &error) {
@@ -120,7 +120,7 @@ QCoro::Task<> UpdateController::runCheck(QUrl address, int generation)
         // Never shown as "up to date": the member learns that a release was refused and why.
         qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString()) << "refused the release:"
                                        << logged(QString::fromUtf8(refused.what()));
-        refusal = releaseRefusalLine(refused.reason());
+        refusal = refused.reason();
     } catch (const std::exception &error) {
         // The member sees nothing of a failed check: the controller stays without an offer.
         qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString()) << "failed:"
@@ -206,28 +206,33 @@ QString UpdateController::refusalLine(UpdateLock::Refusal refusal) const
     return refusal == UpdateLock::Refusal::Busy ? m_texts->failureBusy : m_texts->failureNotUpdatable;
 }
 
-QString UpdateController::releaseRefusalLine(ReleaseRefused::Reason reason)
+QString UpdateController::releaseRefusalLine(ReleaseRefused::Reason reason) const
 {
     using Reason = ReleaseRefused::Reason;
     switch (reason) {
     case Reason::Missing:
-        return QStringLiteral("Güncelleme reddedildi: sunucu imzalı sürüm bildirimini (release.json, release.json.sig) vermiyor.");
+        return m_texts->refusalMissing;
     case Reason::TooLarge:
-        return QStringLiteral("Güncelleme reddedildi: sürüm bildirimi izin verilenden büyük.");
+        return m_texts->refusalTooLarge;
     case Reason::Malformed:
-        return QStringLiteral("Güncelleme reddedildi: sürüm bildirimi okunamadı.");
+        return m_texts->refusalMalformed;
     case Reason::Signature:
-        return QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin imzası bu programın anahtarıyla doğrulanamadı.");
+        return m_texts->refusalSignature;
     case Reason::OtherVersion:
-        return QStringLiteral("Güncelleme reddedildi: imzalı sürüm numarası sunulan sürümle aynı değil.");
+        return m_texts->refusalOtherVersion;
     case Reason::OtherPlatform:
-        return QStringLiteral("Güncelleme reddedildi: imzalı sürüm başka bir platform için.");
+        return m_texts->refusalOtherPlatform;
     case Reason::Expired:
-        return QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin süresi dolmuş.");
+        return m_texts->refusalExpired;
     case Reason::OtherHashes:
-        return QStringLiteral("Güncelleme reddedildi: dosya listesi (hashes.json) imzalı bildirimle uyuşmuyor.");
+        return m_texts->refusalOtherHashes;
     }
     return {};
+}
+
+QString UpdateController::refusal() const
+{
+    return m_refusal ? releaseRefusalLine(*m_refusal) : QString();
 }
 
 bool UpdateController::signaturesChecked()

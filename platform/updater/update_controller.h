@@ -48,6 +48,7 @@ class UpdateController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged FINAL)
     // Why the own check refused the release on offer (its signed statement does not
     // vouch for it); empty otherwise. The card shows it in place of an offer.
+    Q_PROPERTY(bool refused READ refused NOTIFY offerChanged FINAL)
     Q_PROPERTY(QString refusal READ refusal NOTIFY offerChanged FINAL)
     // This build checks the signature of releases (it has an update key built in);
     // without one, updates are trusted on the update server's word.
@@ -97,7 +98,8 @@ public:
     [[nodiscard]] QString failureText() const { return m_failure; }
     [[nodiscard]] InstallKind installKind() const { return m_installKind; }
     [[nodiscard]] bool busyElsewhere() const { return m_busyElsewhere; }
-    [[nodiscard]] QString refusal() const { return m_refusal; }
+    [[nodiscard]] bool refused() const { return m_refusal.has_value(); }
+    [[nodiscard]] QString refusal() const;
     [[nodiscard]] static bool signaturesChecked();
 
     // "42% (1.23 MB / 2.93 MB)": whole percent, megabytes with two decimals.
@@ -106,7 +108,7 @@ public:
     [[nodiscard]] QString failureLine(DownloadWorker::Failure failure, const QString &detail) const;
     [[nodiscard]] QString refusalLine(UpdateLock::Refusal refusal) const;
     // The line the card shows for a release its signed statement does not vouch for.
-    [[nodiscard]] static QString releaseRefusalLine(ReleaseRefused::Reason reason);
+    [[nodiscard]] QString releaseRefusalLine(ReleaseRefused::Reason reason) const;
 
     // The own check; run on completion, again on a new address.
     void startCheck();
@@ -148,7 +150,9 @@ private:
     bool m_busyElsewhere = false;
     // Held while the download runs and from "Başlat" until the program ends.
     UpdateLock m_lock;
-    QString m_refusal;
+    // Why the own check refused the release on offer; its line is read from the texts
+    // when shown, so that texts set later still apply.
+    std::optional<ReleaseRefused::Reason> m_refusal;
     std::uint64_t m_received = 0;
     bool m_complete = false;
     bool m_checking = false;

@@ -1,8 +1,9 @@
 #pragma once
 // The texts a page gives the updater for its update card (grouped under the
 // controller's `texts`): the card's own texts, the release notes' button and sheet, and
-// the lines that say why a download or an install did not go through. The updater
-// holds no text of its own that the member reads, apart from the progress line.
+// the lines that say why a download or an install did not go through or why a release
+// was refused. The updater holds no text of its own that the member reads, apart from
+// the progress line.
 
 #include <QObject>
 #include <QString>
@@ -40,6 +41,17 @@ class UpdateTexts : public QObject
     Q_PROPERTY(QString failureBusy MEMBER failureBusy NOTIFY changed FINAL)
     // An earlier install could be neither finished nor undone.
     Q_PROPERTY(QString failureUnresolved MEMBER failureUnresolved NOTIFY changed FINAL)
+    // Why the release on offer was refused, one line for each way its signed statement
+    // can fail: not served, over its size cap, unreadable, a signature that does not
+    // verify, another version, another platform, expired, another "hashes.json".
+    Q_PROPERTY(QString refusalMissing MEMBER refusalMissing NOTIFY changed FINAL)
+    Q_PROPERTY(QString refusalTooLarge MEMBER refusalTooLarge NOTIFY changed FINAL)
+    Q_PROPERTY(QString refusalMalformed MEMBER refusalMalformed NOTIFY changed FINAL)
+    Q_PROPERTY(QString refusalSignature MEMBER refusalSignature NOTIFY changed FINAL)
+    Q_PROPERTY(QString refusalOtherVersion MEMBER refusalOtherVersion NOTIFY changed FINAL)
+    Q_PROPERTY(QString refusalOtherPlatform MEMBER refusalOtherPlatform NOTIFY changed FINAL)
+    Q_PROPERTY(QString refusalExpired MEMBER refusalExpired NOTIFY changed FINAL)
+    Q_PROPERTY(QString refusalOtherHashes MEMBER refusalOtherHashes NOTIFY changed FINAL)
 public:
     using QObject::QObject;
 
@@ -63,6 +75,14 @@ public:
     QString failureNotUpdatable;
     QString failureBusy;
     QString failureUnresolved;
+    QString refusalMissing;
+    QString refusalTooLarge;
+    QString refusalMalformed;
+    QString refusalSignature;
+    QString refusalOtherVersion;
+    QString refusalOtherPlatform;
+    QString refusalExpired;
+    QString refusalOtherHashes;
 
     // `pattern` with its first "{}" replaced by `first` and its second by `second`.
     [[nodiscard]] static QString fill(const QString &pattern, const QString &first, const QString &second);

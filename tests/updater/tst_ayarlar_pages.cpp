@@ -24,6 +24,7 @@
 #include <QTcpServer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -330,6 +331,24 @@ private Q_SLOTS:
         QCOMPARE(installed.readAll(), before);
         QCOMPARE(m_restarts, restartsBefore);
         QVERIFY(!m_host->restartRequested());
+    }
+
+    // The page gives a line of its own for each way a release can be refused: the card
+    // never shows a refusal blank or with another reason's words.
+    void pageGivesALineForEveryRefusal()
+    {
+        QVERIFY(openUpdatePage());
+        using R = ReleaseRefused::Reason;
+        QSet<QString> lines;
+        for (const R reason : {R::Missing, R::TooLarge, R::Malformed, R::Signature, R::OtherVersion, R::OtherPlatform,
+                               R::Expired, R::OtherHashes}) {
+            const QString line = controller()->releaseRefusalLine(reason);
+            QVERIFY2(line.startsWith(QStringLiteral("Güncelleme reddedildi: ")), qPrintable(line));
+            lines.insert(line);
+        }
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(controller()->releaseRefusalLine(R::Signature),
+                 QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin imzası bu programın anahtarıyla doğrulanamadı."));
     }
 
     void skipIsKeptAndMandatoryCannotBeSkipped()

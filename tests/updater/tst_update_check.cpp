@@ -12,6 +12,7 @@
 #include "untrusted_certificate.h"
 
 #include "blake2b.h"
+#include "curl_transfers.h"
 #include "file_ops.h"
 #include "installer.h"
 #include "trusted_authority.h"
@@ -477,20 +478,39 @@ private Q_SLOTS:
         QVERIFY(publish(next, {QStringLiteral("--key"), keys.filePath(QStringLiteral("other.key"))}) > 0);
         install(release1(), 100);
 
+        // The lines are the page's: each reason has its own, and one set after the check
+        // still shows.
+        using R = ReleaseRefused::Reason;
+        const std::pair<R, const char *> lines[] = {
+            {R::Missing, "refusalMissing"},           {R::TooLarge, "refusalTooLarge"},
+            {R::Malformed, "refusalMalformed"},       {R::Signature, "refusalSignature"},
+            {R::OtherVersion, "refusalOtherVersion"}, {R::OtherPlatform, "refusalOtherPlatform"},
+            {R::Expired, "refusalExpired"},           {R::OtherHashes, "refusalOtherHashes"}};
         UpdateController controller;
+        for (const auto &[reason, name] : lines)
+            QVERIFY(controller.texts()->setProperty(name, QStringLiteral("line of %1").arg(QLatin1String(name))));
+        for (const auto &[reason, name] : lines)
+            QCOMPARE(controller.releaseRefusalLine(reason), QStringLiteral("line of %1").arg(QLatin1String(name)));
         QSignalSpy checked(&controller, &UpdateController::checked);
         controller.setAddress(QUrl(m_server.infoAddress()));
         controller.componentComplete();
         QVERIFY(checked.wait(kWait));
         QVERIFY(!controller.updateAvailable());
         QVERIFY(UpdateController::signaturesChecked());
-        QCOMPARE(controller.refusal(), UpdateController::releaseRefusalLine(ReleaseRefused::Reason::Signature));
+        QVERIFY(controller.refused());
+        QCOMPARE(controller.refusal(), QStringLiteral("line of refusalSignature"));
+        QSignalSpy offer(&controller, &UpdateController::offerChanged);
+        controller.texts()->refusalSignature = QStringLiteral("İmza doğrulanamadı.");
+        Q_EMIT controller.texts()->changed();
+        QCOMPARE(offer.count(), 1);
+        QCOMPARE(controller.refusal(), QStringLiteral("İmza doğrulanamadı."));
 
         // A release signed with the right key after it is offered, and the refusal is gone.
         QVERIFY(publish(next) > 0);
         controller.startCheck();
         QVERIFY(checked.wait(kWait));
         QVERIFY(controller.updateAvailable());
+        QVERIFY(!controller.refused());
         QVERIFY(controller.refusal().isEmpty());
     }
 
@@ -660,11 +680,101 @@ private Q_SLOTS:
         QVERIFY(!files::present(partial));
     }
 
-    // Answers whose bytes could make a later answer on the same connection: a second,
-    // forged reply sent after a body, a length with a space before its colon, both a
-    // chunked encoding and a length. None of them may become the answer to another
-    // request: each HTTP/1.1 connection carries one request, so nothing is read after
-    // an answer's end; the download either takes each file as served or fails.
+    // Bytes an answer could leave on its connection for the next request: a second,
+    // forged reply sent with the answer or after it, a length with a space before its
+    // colon, both a chunked encoding and a length. Connections are kept for later
+    // requests, but none of these may answer one: the second request gets its own
+    // answer, on a new connection. A clean answer leaves its connection for the next.
+    // (A reply the server writes after it has the next request is that request's
+    // answer to any HTTP/1.1 client; the digests are what stop it.)
+    void strayBytesNeverAnswerTheNextRequest_data()
+    {
+        QTest::addColumn<QString>("framing");
+        QTest::addColumn<bool>("kept"); // the second request goes on the first's connection
+        QTest::newRow("clean") << "clean" << true;
+        QTest::newRow("forged reply in the same write") << "forged together" << false;
+        QTest::newRow("forged reply after the answer") << "forged apart" << false;
+        QTest::newRow("space before the colon") << "space" << false;
+        QTest::newRow("chunked and a length") << "both" << false;
+    }
+
+    void strayBytesNeverAnswerTheNextRequest()
+    {
+        QFETCH(QString, framing);
+        QFETCH(bool, kept);
+        RawHttpsServer server;
+        const QString started = server.start();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        const QByteArray first = release_fixture::bytes(71, 20000).toBase64();
+        const QByteArray second = release_fixture::bytes(72, 30000).toBase64();
+        server.answer("/first", [first, framing](QSslSocket *socket, const QByteArray &) {
+            const QByteArray length = QByteArray::number(first.size());
+            const QByteArray forged = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nforged";
+            if (framing == QLatin1String("clean")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + first);
+            } else if (framing == QLatin1String("forged together")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + first + forged);
+            } else if (framing == QLatin1String("forged apart")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + first);
+                socket->flush();
+                // After the answer has come whole: it waits on the kept connection.
+                QTimer::singleShot(20, socket, [socket, forged] {
+                    socket->write(forged);
+                    socket->flush();
+                });
+            } else if (framing == QLatin1String("space")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length : " + length + "\r\n\r\n" + first);
+            } else {
+                socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n"
+                              + QByteArray::number(first.size(), 16) + "\r\n" + first + "\r\n0\r\n\r\n");
+            }
+        });
+        server.answer("/second", [second](QSslSocket *socket, const QByteArray &) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(second.size()) + "\r\n\r\n" + second);
+        });
+
+        CurlTransfers network;
+        struct Fetched
+        {
+            QByteArray body;
+            QString error;
+            bool ended = false;
+        };
+        const auto fetch = [&](const char *path) {
+            auto out = std::make_shared<Fetched>();
+            CurlTransfers::Request request;
+            request.url = QUrl(server.url() + QLatin1String(path));
+            request.lowSpeedTime = std::chrono::seconds(1);
+            network.start(request, {[](const CurlTransfers::Head &head) { return head.status == 200; },
+                                    [out](const char *data, std::size_t size) {
+                                        out->body.append(data, qsizetype(size));
+                                        return true;
+                                    },
+                                    [out](const QString &error) {
+                                        out->error = error;
+                                        out->ended = true;
+                                    }});
+            if (!QTest::qWaitFor([&] { return out->ended; }, kWait))
+                out->error = QStringLiteral("the transfer did not end");
+            return *out;
+        };
+        const Fetched a = fetch("/first");
+        // Read as libcurl frames it, or failed: never anything but the answer's own body.
+        QVERIFY2(a.error.isEmpty() ? a.body == first : framing == QLatin1String("space"), qPrintable(a.error));
+        QTest::qWait(300); // whatever the server sent after the answer is on the connection now
+        const Fetched b = fetch("/second");
+        QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
+        QCOMPARE(b.body, second);
+
+        const QList<RawHttpsServer::Request> requests = server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[1].path, QByteArray("/second"));
+        QCOMPARE(requests[1].connection == requests[0].connection, kept);
+    }
+
+    // The same answers to a download of more files than go at once: each file is taken
+    // as served or the download fails; no connection that carried one of them carries
+    // a later request.
     void framingCannotShiftAnswers_data()
     {
         QTest::addColumn<QString>("framing");
@@ -692,12 +802,8 @@ private Q_SLOTS:
             server.answer("/r/" + name.toLatin1(), [content, framing](QSslSocket *socket, const QByteArray &) {
                 const QByteArray length = QByteArray::number(content.size());
                 if (framing == QLatin1String("forged")) {
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + content);
-                    socket->flush();
-                    // Sent apart, after the answer is complete: waits in the connection.
-                    QTimer::singleShot(20, socket, [socket] {
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nforged");
-                    });
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + content
+                                  + "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nforged");
                 } else if (framing == QLatin1String("space")) {
                     socket->write("HTTP/1.1 200 OK\r\nContent-Length : " + length + "\r\n\r\n" + content);
                 } else {
@@ -716,7 +822,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(*d.failure, DownloadWorker::Failure::Network);
         }
-        // No connection carried a second request.
+        // Every answer was of this kind: no connection carried a second request.
         QSet<int> connections;
         for (const RawHttpsServer::Request &r : server.requests())
             QVERIFY2(!std::exchange(connections, connections + QSet<int>{r.connection}).contains(r.connection),

@@ -42,6 +42,14 @@ AyarlarSayfasi {
         texts.failureNotUpdatable: "Bu kopya kendini güncelleyemez."
         texts.failureBusy: "Güncelleme, programın açık olan başka bir kopyasında sürüyor."
         texts.failureUnresolved: "Yarım kalan önceki kurulum tamamlanamadı ve geri alınamadı; o çözülene kadar yeni kurulum yapılamaz."
+        texts.refusalMissing: "Güncelleme reddedildi: sunucu imzalı sürüm bildirimini (release.json, release.json.sig) vermiyor."
+        texts.refusalTooLarge: "Güncelleme reddedildi: sürüm bildirimi izin verilenden büyük."
+        texts.refusalMalformed: "Güncelleme reddedildi: sürüm bildirimi okunamadı."
+        texts.refusalSignature: "Güncelleme reddedildi: sürüm bildiriminin imzası bu programın anahtarıyla doğrulanamadı."
+        texts.refusalOtherVersion: "Güncelleme reddedildi: imzalı sürüm numarası sunulan sürümle aynı değil."
+        texts.refusalOtherPlatform: "Güncelleme reddedildi: imzalı sürüm başka bir platform için."
+        texts.refusalExpired: "Güncelleme reddedildi: sürüm bildiriminin süresi dolmuş."
+        texts.refusalOtherHashes: "Güncelleme reddedildi: dosya listesi (hashes.json) imzalı bildirimle uyuşmuyor."
     }
 
     UpdateCheck {
