@@ -3,6 +3,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
+#include <QList>
+#include <QSslCertificate>
 
 namespace norvik::detail {
 
@@ -17,6 +19,9 @@ QCoro::Task<> cevirileriYukle();
 // QNetworkInformation; finished from the start when no start-up began those loads.
 QFuture<void> tlsBackendLoaded();
 QFuture<void> networkInformationLoaded();
+// The authorities to trust (tls::authoritiesToTrust()), read on the start-up's pool thread
+// after the TLS backend; read on a pool thread of its own when no start-up began it.
+QFuture<QList<QSslCertificate>> authoritiesRead();
 // Opens the socket when the settings ask for it; does not wait for the connection.
 QCoro::Task<> soketAc();
 

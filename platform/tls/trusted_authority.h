@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSslCertificate>
 
+#include <string_view>
+
 namespace norvik::tls {
 
 // The authority baked into this build (empty when the build trusts only the system's).
@@ -11,6 +13,10 @@ namespace norvik::tls {
 
 // Whether this build bakes an authority in (its PEM text is not empty).
 [[nodiscard]] bool hasBakedAuthority();
+
+// The system's authorities: the certificate bundle OpenSSL reads, or Qt's reading of the
+// store's folders when there is none. Tens of milliseconds: any thread.
+[[nodiscard]] QList<QSslCertificate> systemAuthorities();
 
 // What the process-wide TLS configuration must trust when an authority is baked in: the
 // system's authorities and the baked one. Empty when none is baked in: the system's are
@@ -26,6 +32,15 @@ namespace norvik::tls {
 // verification stays on: errors are never ignored. GUI thread.
 void trust(const QList<QSslCertificate> &authorities);
 
+// Hands `authorities`, once read, to trust() on `context`'s thread (the GUI thread's
+// object), and until then keeps trustReady() unfinished. Once per process: later calls do
+// nothing.
+void trustWhenRead(QFuture<QList<QSslCertificate>> authorities, QObject *context);
+
+// Finished once the trust started by trustWhenRead() is in place, or at once when none
+// was started. Secure connections wait for it, so that none starts without the authority.
+[[nodiscard]] QFuture<void> trustReady();
+
 // authoritiesToTrust() then trust(), on the calling thread. Safe to call more than once.
 // Returns false when the baked PEM could not be parsed (a broken build setting).
 bool installTrustedAuthority();
@@ -34,5 +49,10 @@ bool installTrustedAuthority();
 // other than the GUI thread can take that time before the first secure socket needs it.
 // Configures nothing; safe to call more than once and from any thread.
 void loadBackend();
+
+namespace detail {
+// The PEM text of the authority baked into this build, empty when none is.
+[[nodiscard]] std::string_view bakedPemText();
+} // namespace detail
 
 } // namespace norvik::tls
