@@ -296,12 +296,7 @@ void HttpTransfer::attach(Sender send, http::OutgoingRequest request, const http
 
     // Sent once the authorities the build trusts are in place: sent before, it could not
     // verify a server of the baked authority. Only the start-up's first moments wait.
-    QFuture<void> trusted = tls::trustReady();
-    if (trusted.isFinished()) {
-        sendTo(m_unintercepted.request.url(), true);
-        return;
-    }
-    trusted.then(this, [this, token = QPointer<CancelToken>(token)] {
+    tls::whenTrusted(this, [this, token = QPointer<CancelToken>(token)] {
         if (token && token->isCancelled())
             fail(HttpOutcome::Failure::Cancelled, QStringLiteral("the request was cancelled"));
         else

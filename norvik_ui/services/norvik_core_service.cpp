@@ -30,8 +30,6 @@ socketio::Client *&socketSlot()
 
 struct BackgroundLoads
 {
-    QFuture<void> tls;
-    QFuture<QList<QSslCertificate>> authorities;
     QFuture<void> networkInformation;
 };
 
@@ -56,18 +54,19 @@ void preloadInBackground()
     if (backgroundLoads())
         return;
     auto *loads = new BackgroundLoads; // process-wide, never released
-    loads->tls = QtConcurrent::run([] {
+    QFuture<void> backend = QtConcurrent::run([] {
         (void)QFontDatabase::families();
         (void)QImageReader::supportedImageFormats();
         tls::loadBackend();
     });
-    // The network plugins load whatever became of the authorities: an unreadable store
-    // is reported where the trust is put in place.
-    loads->authorities = loads->tls.then(QThreadPool::globalInstance(),
-                                         [] { return tls::authoritiesToTrust(); });
-    loads->networkInformation = loads->authorities.then(
-        QThreadPool::globalInstance(),
-        [](QFuture<QList<QSslCertificate>>) { (void)QNetworkInformation::availableBackends(); });
+    // Each step follows the one before: a QFuture keeps a single continuation. The trust
+    // is put in place on the pool thread as soon as the authorities are read, and the
+    // network plugins load whatever became of them: an unreadable store is reported
+    // where the trust is put in place.
+    QFuture<QList<QSslCertificate>> authorities =
+        backend.then(QThreadPool::globalInstance(), [] { return tls::authoritiesToTrust(); });
+    loads->networkInformation = tls::trustWhenRead(authorities).then(
+        QThreadPool::globalInstance(), [] { (void)QNetworkInformation::availableBackends(); });
     backgroundLoads() = loads;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                      [] { QThreadPool::globalInstance()->waitForDone(); });
@@ -76,18 +75,6 @@ void preloadInBackground()
 } // namespace
 
 namespace detail {
-
-QFuture<void> tlsBackendLoaded()
-{
-    BackgroundLoads *loads = backgroundLoads();
-    return loads ? loads->tls : QtFuture::makeReadyFuture();
-}
-
-QFuture<QList<QSslCertificate>> authoritiesRead()
-{
-    BackgroundLoads *loads = backgroundLoads();
-    return loads ? loads->authorities : tls::authoritiesToTrustInBackground();
-}
 
 QFuture<void> networkInformationLoaded()
 {
@@ -156,12 +143,11 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
         throw ServiceError("the GUI application object must exist before start-up");
     preloadInBackground();
     // A baked-in authority is trusted besides the system's, whose store takes a while to
-    // read: that happens on the pool thread, and secure connections wait for it (see
-    // tls::trustReady()). A baked authority that cannot be read is a broken build: said
-    // now, not at the first connection.
+    // read: that happens on the pool thread (preloadInBackground()), and secure
+    // connections wait for it (see tls::whenTrusted()). A baked authority that cannot be
+    // read is a broken build: said now, not at the first connection.
     if (tls::hasBakedAuthority() && tls::bakedAuthorities().isEmpty())
         throw ServiceError("the certificate authority baked into this build could not be read");
-    tls::trustWhenRead(detail::authoritiesRead(), qApp);
 
     // Preferred orientations: a desktop window has no orientation to ask for; the list
     // stays in the settings for platforms that have one.

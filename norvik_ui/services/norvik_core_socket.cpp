@@ -229,20 +229,9 @@ QCoro::Task<> soketAc()
     // Connect; the connection itself is not awaited. While the pool thread still loads the
     // TLS backend and the authorities to trust, the connection starts once they are in:
     // opening now would make this thread wait for the backend instead of going on with
-    // the first page, and could not verify a server of the baked authority.
-    QFuture<void> tls = detail::tlsBackendLoaded();
-    QFuture<void> trusted = tls::trustReady();
-    if (tls.isFinished() && trusted.isFinished()) {
-        client->connectToServer();
-    } else {
-        // The authorities are read after the backend: waiting for them waits for both.
-        trusted.then(client, [client, tls]() mutable {
-            if (tls.isFinished())
-                client->connectToServer();
-            else
-                tls.then(client, [client] { client->connectToServer(); });
-        });
-    }
+    // the first page, and could not verify a server of the baked authority. The
+    // authorities are read after the backend, so once they are in, both are.
+    tls::whenTrusted(client, [client] { client->connectToServer(); });
 }
 
 } // namespace detail

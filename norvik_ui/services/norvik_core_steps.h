@@ -4,7 +4,6 @@
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QList>
-#include <QSslCertificate>
 
 namespace norvik::detail {
 
@@ -15,13 +14,10 @@ void httpIstemcisiKur();
 QCoro::Task<> cerezDeposuKur();
 // The translation files, in order.
 QCoro::Task<> cevirileriYukle();
-// Finished once the start-up's pool thread has loaded the TLS backend, or the plugins of
-// QNetworkInformation; finished from the start when no start-up began those loads.
-QFuture<void> tlsBackendLoaded();
+// Finished once the start-up's pool thread has loaded the plugins of QNetworkInformation;
+// finished from the start when no start-up began that load. Watched, never continued:
+// a QFuture keeps a single continuation.
 QFuture<void> networkInformationLoaded();
-// The authorities to trust (tls::authoritiesToTrust()), read on the start-up's pool thread
-// after the TLS backend; read on a pool thread of its own when no start-up began it.
-QFuture<QList<QSslCertificate>> authoritiesRead();
 // Opens the socket when the settings ask for it; does not wait for the connection.
 QCoro::Task<> soketAc();
 

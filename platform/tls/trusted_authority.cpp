@@ -1,6 +1,8 @@
 #include "trusted_authority.h"
 
 #include <QFile>
+#include <QFutureWatcher>
+#include <QMutex>
 #include <QPromise>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -88,6 +90,8 @@ void trust(const QList<QSslCertificate> &authorities)
 {
     if (authorities.isEmpty())
         return;
+    static QMutex changing;
+    const QMutexLocker locker(&changing);
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> cas = config.caCertificates();
     bool changed = false;
@@ -112,19 +116,22 @@ QPromise<void> *&pendingTrust()
 }
 } // namespace
 
-void trustWhenRead(QFuture<QList<QSslCertificate>> authorities, QObject *context)
+QFuture<void> trustWhenRead(QFuture<QList<QSslCertificate>> authorities)
 {
     if (pendingTrust())
-        return;
+        return QtFuture::makeReadyFuture();
     auto *pending = new QPromise<void>; // process-wide, never released
     pending->start();
     pendingTrust() = pending;
-    authorities
-        .then(context, [pending](const QList<QSslCertificate> &list) {
-            trust(list);
-            pending->finish();
-        })
-        .onFailed(context, [pending] {
+    // No context object: a continuation bound to one that is gone by the time the read
+    // ends aborts the program, and the read may well outlive the application object.
+    return authorities
+        .then(QtFuture::Launch::Sync,
+              [pending](const QList<QSslCertificate> &list) {
+                  trust(list);
+                  pending->finish();
+              })
+        .onFailed([pending] {
             // Nothing more is trusted: secure connections to a server of the baked
             // authority then fail their verification, with the error saying so.
             pending->finish();
@@ -135,6 +142,24 @@ QFuture<void> trustReady()
 {
     QPromise<void> *pending = pendingTrust();
     return pending ? pending->future() : QtFuture::makeReadyFuture();
+}
+
+void whenTrusted(QObject *context, std::function<void()> then)
+{
+    Q_ASSERT(context);
+    const QFuture<void> ready = trustReady();
+    if (ready.isFinished()) {
+        then();
+        return;
+    }
+    // A watcher owned by the context: destroyed with it, it takes the call along, where
+    // QFuture::then(context, ...) would abort on a context already gone.
+    auto *watcher = new QFutureWatcher<void>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then();
+    });
+    watcher->setFuture(ready);
 }
 
 bool installTrustedAuthority()
