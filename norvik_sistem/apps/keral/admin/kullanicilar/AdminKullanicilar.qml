@@ -46,7 +46,7 @@ AdminSayfasi {
     // --- The totals cards.
     component ToplamKarti: NorvikCard {
         id: kart
-        property string onEk
+        property string onek
         property string anahtar
         property string altYazi
         objectName: "ToplamKarti:" + anahtar
@@ -54,7 +54,7 @@ AdminSayfasi {
                                         constraints: { maxWidth: 160 }, crossAxisAlignment: "center" })
         NorvikButton {
             objectName: "sayi"
-            text: kart.onEk + sayfa.sayi(kart.anahtar)
+            text: kart.onek + sayfa.sayi(kart.anahtar)
             theme: NorvikThemes.buttonTheme({ fontSize: 36, fontWeight: 700 })
         }
         NorvikButton {
@@ -69,10 +69,10 @@ AdminSayfasi {
     Flow {
         width: parent.width
         spacing: 5
-        ToplamKarti { onEk: "🧓  "; anahtar: "kullanici"; altYazi: "Toplam Kullanıcı" }
-        ToplamKarti { onEk: "🛰️ "; anahtar: "aktif_kullanici"; altYazi: "Online Kullanıcı" }
-        ToplamKarti { onEk: "🔌 "; anahtar: "deaktif_kullanici"; altYazi: "Deaktif Kullanıcı" }
-        ToplamKarti { onEk: "💎 "; anahtar: "sistem_kullanici"; altYazi: "Önemli Kullanıcı" }
+        ToplamKarti { onek: "🧓  "; anahtar: "kullanici"; altYazi: "Toplam Kullanıcı" }
+        ToplamKarti { onek: "🛰️ "; anahtar: "aktif_kullanici"; altYazi: "Online Kullanıcı" }
+        ToplamKarti { onek: "🔌 "; anahtar: "deaktif_kullanici"; altYazi: "Deaktif Kullanıcı" }
+        ToplamKarti { onek: "💎 "; anahtar: "sistem_kullanici"; altYazi: "Önemli Kullanıcı" }
     }
 
     Item { width: 1; height: 10 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Norvik.Sistem
 import Norvik.Ui
@@ -30,10 +31,10 @@ Item {
     height: implicitHeight
 
     // The nearest scrolling frame around the page, if any.
-    readonly property Item kaydirma: {
+    readonly property Flickable kaydirma: {
         for (let p = root.parent; p; p = p.parent)
             if (p.contentItem !== undefined && p.contentY !== undefined && p.flickableDirection !== undefined)
-                return p
+                return p as Flickable
         return null
     }
     // Where this item's top lies in the frame's content. Reading each ancestor's y keeps
