@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Norvik.Ui
@@ -102,7 +101,7 @@ KitSayfasi {
                 objectName: "ResimSil"
                 visible: root.resimVar
                 text: "📸 Resim Sil"
-                renk: NorvikPalette.red500
+                renk: "#F44336"    // red 500
                 kenar: "#EF9A9A"   // red 200
                 onPressed: root.controller.profilResmiSil()
             }
@@ -146,7 +145,7 @@ KitSayfasi {
                 CheckBox {
                     objectName: "Anlasma"
                     anchors.verticalCenter: parent.verticalCenter
-                    checked: root.controller.anlasma
+                    checked: root.controller.form.anlasma === true
                     onToggled: root.controller.setFormValue("anlasma", checked)
                     Accessible.name: "Lütfen Anlaşmayı Onaylayın"
                     NorvikFocusRing { radiusOfTarget: 2 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Norvik.Ui
@@ -162,7 +161,7 @@ Item {
             visible: root._picture.kind === "text"
             text: root._picture.text
             font.pixelSize: Math.max(1, root.radius)
-            color: NorvikThemes.current.base.textColor
+            color: NorvikThemes.current.base.textColor ?? "black"
             opacity: root._shown ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 500 } }
         }

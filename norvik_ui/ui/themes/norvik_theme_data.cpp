@@ -71,4 +71,61 @@ NorvikThemeData NorvikThemeData::withExtension(const QVariant &raw) const
     return copy;
 }
 
+QVariantMap NorvikThemeData::sharedBase()
+{
+    const auto argb = [](quint32 v) { return QColor::fromRgba(v); };
+    QVariantMap b;
+    // "The platform's default density": compact on desktop platforms.
+    b["visualDensity"] = QVariantMap{{"horizontal", -2}, {"vertical", -2}};
+    b["textSizeLarge"] = 14;
+    b["textSizeMedium"] = 12;
+    b["textSizeSmall"] = 10;
+    b["textButton"] = QVariantMap{
+        {"paddingHorizontal", 5},       {"paddingVertical", 0},
+        {"foregroundColor", argb(0xFF000000)}, {"iconColor", argb(0xFFB0BEC5)},
+        {"minimumWidth", 12},           {"minimumHeight", 12},
+        {"shrinkWrap", true},           {"alignment", "centerLeft"},
+        {"densityHorizontal", 0},       {"densityVertical", -4},
+    };
+    b["outlinedButton"] = QVariantMap{{"paddingHorizontal", 3}, {"paddingVertical", 0}};
+    b["slider"] = QVariantMap{
+        {"trackHeight", 2},
+        {"activeTrackColor", argb(0xFF6A1B9A)},
+        {"inactiveTrackColor", argb(0xFFE1BEE7)},
+        {"activeTickMarkColor", argb(0xFFFF4081)},
+        {"inactiveTickMarkColor", argb(0xFFFFFFFF)},
+        {"thumbColor", argb(0xFF448AFF)},
+        {"overlayColor", argb(0x33E91E63)}, // pink 500 at opacity 0.2
+        {"valueIndicatorColor", argb(0xFF000000)},
+        {"valueIndicatorTextColor", argb(0xFFFFFFFF)},
+        {"valueIndicatorTextSize", 20},
+        {"overlayShape", "round"},
+        {"overlayRadius", 16},
+        {"tickMarkShape", "round"},
+        {"thumbShape", "round"},
+        {"thumbRadius", 8},
+        {"thumbElevation", 1},
+        {"thumbPressedElevation", 6},
+        {"trackShape", "roundedRectangle"},
+        {"valueIndicatorShape", "paddle"},
+    };
+    b["listTile"] = QVariantMap{
+        {"dense", true},
+        {"radius", 5},
+        {"selectedColor", argb(0xFFFFFFFF)},
+        {"selectedTileColor", argb(0xFF90CAF9)},
+        {"contentPadding", 5},
+        {"horizontalTitleGap", 0},
+        {"minVerticalPadding", 0},
+        {"minLeadingWidth", 0},
+        {"densityHorizontal", 0},
+        {"densityVertical", -4},
+    };
+    b["iconSize"] = 12;
+    b["iconButtonIconSize"] = 12;
+    b["menuButtonIconSize"] = 24;
+    b["divider"] = QVariantMap{{"space", 1}, {"thickness", 1}};
+    return b;
+}
+
 } // namespace norvik

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Norvik.Ui
 
@@ -24,7 +23,7 @@ Item {
 
     readonly property real kenar: 16
     readonly property real enGenis: 760
-    readonly property norvikButtonTheme durumTemasi: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
+    readonly property var durumTemasi: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
 
     implicitHeight: sutun.implicitHeight + 2 * kenar
 
@@ -55,8 +54,7 @@ Item {
                     source: root.resim
                     height: 256
                     width: 256
-                    sourceSize.width: 512
-                    sourceSize.height: 512
+                    sourceSize: Qt.size(512, 512)
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     mipmap: true
