@@ -82,6 +82,13 @@ Item {
             height: ust.implicitHeight - sayfa.kenar
             // Over the cards, which the progress card overlaps while they cross-fade.
             z: 2
+            // First among the grid's items, so that Tab reaches the page's controls before
+            // the cards: the grid makes the cards of a list already in before its header.
+            Component.onCompleted: {
+                const first = parent ? parent.children[0] : null
+                if (first && first !== this)
+                    stackBefore(first)
+            }
             AdminSayfasi {
                 id: ust
                 x: -sayfa.kenar
