@@ -1,6 +1,5 @@
 #include "network_watch.h"
 
-#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 #include <QTimer>
@@ -45,18 +44,10 @@ void NetworkWatch::start(QFuture<void> pluginsLoaded)
     if (m_started)
         return;
     m_started = true;
-    if (pluginsLoaded.isFinished()) {
+    if (pluginsLoaded.isFinished())
         startWatching();
-        return;
-    }
-    // A watcher of ours rather than QFuture::then(this, ...), which aborts the program
-    // when the plugins finish loading after this object is gone.
-    auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        startWatching();
-    });
-    watcher->setFuture(pluginsLoaded);
+    else
+        pluginsLoaded.then(this, [this] { startWatching(); });
 }
 
 // The platform's reachability when the default backend (NetworkManager's) loads, else

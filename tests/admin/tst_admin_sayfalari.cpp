@@ -111,7 +111,8 @@ class TstAdminSayfalari : public QObject
     {
         // Cards the grid has let go of may linger, hidden, until they are deleted.
         const auto all = cards();
-        return std::any_of(all.begin(), all.end(), [](QQuickItem *c) { return shown(c) && c->opacity() == 1; });
+        return std::any_of(all.begin(), all.end(), [](QQuickItem *c) { return shown(c); })
+            && item(QStringLiteral("IzgaraKatmani"))->opacity() == 1;
     }
     // The forms the server received at the add-user address, as the log shows them.
     QList<QJsonObject> forms()
@@ -144,29 +145,15 @@ class TstAdminSayfalari : public QObject
         Router::instance()->go(path);
         QCOMPARE(Router::instance()->currentPath(), path);
     }
-    // The users page's own scrolling view (the grid of cards, the rest of the page its
-    // header), or else the area's scrolling frame.
+    // The area's scrolling frame.
     QQuickItem *scroller() const
     {
-        if (QQuickItem *grid = item(QStringLiteral("Izgara")))
-            return grid;
         auto *frame = item(QStringLiteral("contentFrame"));
         return frame ? frame->childItems().value(0) : nullptr;
     }
-    // The first and the last place of a scrolling view (a grid view's content starts above
-    // zero, at its header).
-    static qreal top(QQuickItem *flick)
-    {
-        return flick->property("originY").toReal() - flick->property("topMargin").toReal();
-    }
-    static qreal bottom(QQuickItem *flick)
-    {
-        return std::max(top(flick), flick->property("originY").toReal() + flick->property("contentHeight").toReal()
-                                        + flick->property("bottomMargin").toReal() - flick->height());
-    }
     void openForm()
     {
-        scroller()->setProperty("contentY", top(scroller()));
+        scroller()->setProperty("contentY", 0);
         click(item(QStringLiteral("EkleDugmesi")));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("KullaniciEkleForm")) && item(QStringLiteral("Kutu:isim")), kWait);
         QTRY_VERIFY(formService());
@@ -338,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(flick);
         QSet<int> seen;
         int crowns = 0;
-        for (qreal y = top(flick);; y += 400) {
+        for (qreal y = 0;; y += 400) {
             flick->setProperty("contentY", y);
             QTest::qWait(50);
             const auto now = cards();
@@ -356,12 +343,12 @@ private Q_SLOTS:
                     ++crowns;
                 seen.insert(index);
             }
-            if (y > bottom(flick))
+            if (y > flick->property("contentHeight").toReal())
                 break;
         }
         QCOMPARE(seen.size(), total);
         QCOMPARE(crowns, 9);
-        flick->setProperty("contentY", top(flick));
+        flick->setProperty("contentY", 0);
     }
 
     // From the top to the end in one step (End, a scroll bar dragged): only the cards
@@ -374,7 +361,7 @@ private Q_SLOTS:
         QVERIFY(flick && grid);
         auto *holder = grid->property("contentItem").value<QQuickItem *>();
         QVERIFY(holder);
-        flick->setProperty("contentY", top(flick));
+        flick->setProperty("contentY", 0);
         QTest::qWait(100);
         QSet<QString> before;
         for (QQuickItem *c : holder->childItems())
@@ -385,7 +372,7 @@ private Q_SLOTS:
                 if (!before.contains(c->objectName()))
                     made.insert(c->objectName());
         });
-        flick->setProperty("contentY", bottom(flick));
+        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
         QTest::qWait(100);
         disconnect(counting);
         const int last = m_kullanicilar->kullaniciSayisi() - 1;
@@ -398,7 +385,7 @@ private Q_SLOTS:
         QTRY_VERIFY(lastShown());
         // Some ten rows at the most, whatever lies between; all of the 201 before.
         QVERIFY2(made.size() <= 4 * 10, qPrintable(QString::number(made.size())));
-        flick->setProperty("contentY", top(flick));
+        flick->setProperty("contentY", 0);
     }
 
     // Without a picture: only "req_body", its keys in order, nulls where nothing was
