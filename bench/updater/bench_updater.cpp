@@ -12,7 +12,10 @@
 //              (written, hashed and verified as it arrives, four files at once) against
 //              `curl -Z --parallel-max 4 --parallel-immediate` fetching the same
 //              addresses; the two take turns at going first, and each side's CPU
-//              seconds per GB (user and system) are printed beside its rate.
+//              seconds per GB (user and system) are printed beside its rate. curl only
+//              stores what it receives while the updater also digests every byte, so
+//              the CPU of `b2sum` over curl's files is printed too: curl and b2sum
+//              together do the updater's work, and that ratio is printed beside the goal's.
 //
 // Goals: hashing at least 1.0x b2sum's throughput at each parallelism; download at least
 // 1.0x curl's rate at no more than 1.1x its CPU per GB.
@@ -347,7 +350,7 @@ int main(int argc, char **argv)
 
     // Download: into an empty application folder, against curl fetching the same files
     // four at a time; odd rounds let curl go first.
-    QList<double> download, curl, downloadCpu, curlCpu;
+    QList<double> download, curl, downloadCpu, curlCpu, b2sumCpu;
     const QString ca = kSource + QStringLiteral("/.dev-certs/ca.pem");
     const double gb = mb / 1024.0;
     for (int r = 0; r < (wanted("download") ? rounds : 0); ++r) {
@@ -392,6 +395,12 @@ int main(int argc, char **argv)
             const double cpu = cpuSeconds(RUSAGE_CHILDREN);
             curl << mb / run(QStringLiteral("curl"), curlArgs);
             curlCpu << (cpuSeconds(RUSAGE_CHILDREN) - cpu) / gb;
+            QStringList stored;
+            for (const ReleaseFile &f : offer->files)
+                stored << target + QLatin1Char('/') + f.relative;
+            const double hashCpu = cpuSeconds(RUSAGE_CHILDREN);
+            run(QStringLiteral("b2sum"), stored);
+            b2sumCpu << (cpuSeconds(RUSAGE_CHILDREN) - hashCpu) / gb;
             QDir(target).removeRecursively();
         };
         if (r % 2 == 0) {
@@ -410,6 +419,9 @@ int main(int argc, char **argv)
                     "rate %.2fx (goal >= 1.0x, %s)   CPU %.2fx (goal <= 1.1x, %s)\n",
                     median(download), median(downloadCpu), median(curl), median(curlCpu), rate,
                     rate >= 1.0 ? "met" : "missed", cpu, cpu <= 1.1 ? "met" : "missed");
+        const double withDigest = median(curlCpu) + median(b2sumCpu);
+        std::printf("          curl -Z and b2sum of its files %5.2f CPU s/GB (b2sum %5.2f)   updater CPU %.2fx of both\n",
+                    withDigest, median(b2sumCpu), median(downloadCpu) / withDigest);
     }
     return 0;
 }
