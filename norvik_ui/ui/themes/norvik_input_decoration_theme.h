@@ -10,7 +10,9 @@
 namespace norvik {
 
 // The base theme's look of text boxes (ZunoYaziKutusu). The label and fill colours are
-// optional: they read undefined in QML when the theme leaves them to the box.
+// optional: hasLabelColor and hasFillColor say whether the theme sets them, and the box
+// uses its own colour when not. Not an undefined QVariant read with `??`: compiled QML
+// takes a variant that holds a colour for null there, and drops the theme's colour.
 class NorvikInputDecorationTheme
 {
     Q_GADGET
@@ -27,8 +29,10 @@ class NorvikInputDecorationTheme
     Q_PROPERTY(double borderRadius MEMBER borderRadius FINAL)
     Q_PROPERTY(double gapPadding MEMBER gapPadding FINAL)
     Q_PROPERTY(bool alignLabelWithHint MEMBER alignLabelWithHint FINAL)
-    Q_PROPERTY(QVariant labelColor READ qmlLabelColor FINAL)
-    Q_PROPERTY(QVariant fillColor READ qmlFillColor FINAL)
+    Q_PROPERTY(bool hasLabelColor READ hasLabelColor FINAL)
+    Q_PROPERTY(QColor labelColor READ qmlLabelColor FINAL)
+    Q_PROPERTY(bool hasFillColor READ hasFillColor FINAL)
+    Q_PROPERTY(QColor fillColor READ qmlFillColor FINAL)
 public:
     double labelSize = 12;
     QString floatingLabelBehavior = QStringLiteral("never");
@@ -48,8 +52,10 @@ public:
     bool operator==(const NorvikInputDecorationTheme &) const = default;
 
 private:
-    QVariant qmlLabelColor() const { return theme::toVariant(labelColor); }
-    QVariant qmlFillColor() const { return theme::toVariant(fillColor); }
+    bool hasLabelColor() const { return labelColor.has_value(); }
+    QColor qmlLabelColor() const { return labelColor.value_or(QColor()); }
+    bool hasFillColor() const { return fillColor.has_value(); }
+    QColor qmlFillColor() const { return fillColor.value_or(QColor()); }
 };
 
 } // namespace norvik

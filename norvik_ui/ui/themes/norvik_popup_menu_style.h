@@ -8,15 +8,16 @@
 
 namespace norvik {
 
-// The base theme's popup-menu look; the text colour reads undefined in QML when the
-// theme leaves it to the menu.
+// The base theme's popup-menu look; hasTextColor says whether the theme sets the text
+// colour or leaves it to the menu (see NorvikInputDecorationTheme for why not a variant).
 class NorvikPopupMenuStyle
 {
     Q_GADGET
     QML_VALUE_TYPE(norvikPopupMenuStyle)
     Q_PROPERTY(double radius MEMBER radius FINAL)
     Q_PROPERTY(double fontSize MEMBER fontSize FINAL)
-    Q_PROPERTY(QVariant textColor READ qmlTextColor FINAL)
+    Q_PROPERTY(bool hasTextColor READ hasTextColor FINAL)
+    Q_PROPERTY(QColor textColor READ qmlTextColor FINAL)
 public:
     double radius = 5;
     double fontSize = 14;
@@ -25,7 +26,8 @@ public:
     bool operator==(const NorvikPopupMenuStyle &) const = default;
 
 private:
-    QVariant qmlTextColor() const { return theme::toVariant(textColor); }
+    bool hasTextColor() const { return textColor.has_value(); }
+    QColor qmlTextColor() const { return textColor.value_or(QColor()); }
 };
 
 } // namespace norvik

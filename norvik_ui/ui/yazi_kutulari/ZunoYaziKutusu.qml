@@ -73,9 +73,11 @@ Item {
         readonly property real gapEnd: root._floated ? floating.x + floating.width * floating.scale + 4 : r
 
         Rectangle {
+            objectName: "fill"
             anchors.fill: parent
             radius: outline.r
-            color: root._input.fillColor ?? (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
+            color: root._input.hasFillColor ? root._input.fillColor
+                                            : (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
         }
         Item {
             y: root._borderWidth
@@ -192,7 +194,8 @@ Item {
         y: root._floated ? -height * scale / 2 : (field.height - height) / 2
         font.pixelSize: root._input.labelSize
         color: field.activeFocus ? root._base.primaryColor
-                                 : (root._input.labelColor ?? (NorvikThemes.isDark ? NorvikPalette.white70 : "#99000000"))
+                                 : root._input.hasLabelColor ? root._input.labelColor
+                                 : (NorvikThemes.isDark ? NorvikPalette.white70 : "#99000000")
         Behavior on scale { NumberAnimation { duration: 150 } }
         Behavior on x { NumberAnimation { duration: 150 } }
         Behavior on y { NumberAnimation { duration: 150 } }
