@@ -21,7 +21,6 @@ function(norvik_qml_module target)
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES}
     DEPENDENCIES ${ARG_DEPENDS}
-    NO_LINT
   )
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   norvik_warnings(${target})

@@ -21,7 +21,7 @@ class AccessibleState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("AccessibleState is an attached property")
-    QML_ATTACHED(AccessibleState)
+    QML_ATTACHED(norvik::AccessibleState)
     Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged FINAL)
 public:
     explicit AccessibleState(QObject *parent = nullptr);

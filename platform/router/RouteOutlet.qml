@@ -20,14 +20,14 @@ Item {
 
     property var chain: Router.chain
     property int depth: 0
-    readonly property Item view: loader.item
+    readonly property Item view: loader.item as Item
 
     property string _shown: ""
     property var _animation: null
     property bool _built: false
 
-    implicitWidth: loader.item ? loader.item.implicitWidth : 0
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitWidth: outlet.view ? outlet.view.implicitWidth : 0
+    implicitHeight: outlet.view ? outlet.view.implicitHeight : 0
 
     Item {
         id: container

@@ -69,7 +69,7 @@ class WindowControl : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("WindowControl is used as an attached object only")
-    QML_ATTACHED(WindowControlAttached)
+    QML_ATTACHED(norvik::window::WindowControlAttached)
 public:
     static WindowControlAttached *qmlAttachedProperties(QObject *object)
     {

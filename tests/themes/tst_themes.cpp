@@ -211,7 +211,7 @@ void TstThemes::buildersMakeFiveFreshExtensions()
         // A fresh theme each call: changing one leaves the next untouched.
         NorvikThemeData first = build();
         first.extensions.clear();
-        first.base.clear();
+        first.base = {};
         QCOMPARE(build(), t);
     }
     QVERIFY(!NorvikLightTheme().dark);
@@ -270,7 +270,11 @@ void TstThemes::builderValues_data()
     QTest::newRow("oval radius") << n(ot(l).radius) << n(ot(d).radius) << QVariant(48.0) << QVariant(48.0);
     QTest::newRow("oval borderWidth absent") << n(ot(l).borderWidth) << n(ot(d).borderWidth) << QVariant()
                                              << QVariant();
-    const auto base = [](const NorvikThemeData &t, const char *key) { return t.base.value(key).value<QColor>().rgba(); };
+    // Read through the names QML sees.
+    const auto base = [](const NorvikThemeData &t, const char *key) {
+        const QMetaObject &mo = NorvikBaseTheme::staticMetaObject;
+        return mo.property(mo.indexOfProperty(key)).readOnGadget(&t.base).value<QColor>().rgba();
+    };
     row("base primary", base(l, "primaryColor"), base(d, "primaryColor"), 0xFF42A5F5, 0xFFFFEE58);
     row("base scaffold", base(l, "scaffoldBackgroundColor"), base(d, "scaffoldBackgroundColor"), 0xFFEEEEEE,
         0xFF000000);
@@ -279,6 +283,15 @@ void TstThemes::builderValues_data()
     row("base shadow", base(l, "shadowColor"), base(d, "shadowColor"), 0x1E000000, 0x1EFFFFFF);
     row("base bottom sheet", base(l, "bottomSheetBackgroundColor"), base(d, "bottomSheetBackgroundColor"),
         0xE6FFFFFF, 0xE6000000);
+    row("base text", base(l, "textColor"), base(d, "textColor"), 0xFF000000, 0xFFFFFFFF);
+    // Colours one theme leaves to the control.
+    const auto input = [](const NorvikThemeData &t) { return t.base.inputDecoration; };
+    QTest::newRow("input fill only in light") << c(input(l).fillColor) << c(input(d).fillColor)
+                                              << QVariant(0xFFFFFFFFu) << QVariant();
+    QTest::newRow("input label only in dark") << c(input(l).labelColor) << c(input(d).labelColor) << QVariant()
+                                              << QVariant(0xFFFFFFFFu);
+    QTest::newRow("popup text only in dark") << c(l.base.popupMenu.textColor) << c(d.base.popupMenu.textColor)
+                                             << QVariant() << QVariant(0xFFFFFFFFu);
 }
 
 void TstThemes::builderValues()
@@ -441,7 +454,7 @@ void TstThemes::buttonFallbacks()
 
     // A theme without a text-button style: the button has no style of its own.
     NorvikThemeData noStyle = NorvikLightTheme();
-    noStyle.base.remove("textButton");
+    noStyle.base.textButton.reset();
     b.backgroundColor = argb(0xFF2196F3);
     const ResolvedButton plain = resolveButton(b, noStyle);
     QVERIFY(!plain.styled);

@@ -103,6 +103,24 @@ Item {
             compare(findChild(b, "prefix").width, 16)
         }
 
+        // A colour the theme sets is the box's (the light theme's white fill, the dark
+        // theme's white label); one it leaves unset is the box's own.
+        function test_themeColourOrTheBoxsOwn_data() {
+            return [
+                { tag: "light", dark: false, fill: "white", label: "#99000000" },
+                { tag: "dark", dark: true, fill: "#1AFFFFFF", label: "white" },
+            ]
+        }
+        function test_themeColourOrTheBoxsOwn(data) {
+            NorvikThemes.useDark(data.dark)
+            const b = createTemporaryObject(box, stage)
+            const fill = findChild(b, "fill")
+            verify(fill)
+            verify(Qt.colorEqual(fill.color, data.fill), "fill " + fill.color)
+            const label = findChild(b, "label")
+            verify(Qt.colorEqual(label.color, data.label), "label " + label.color)
+        }
+
         function test_tabMovesToTheNextBox() {
             const first = createTemporaryObject(box, stage, { autofocus: true })
             const second = createTemporaryObject(box, stage, { y: 60 })

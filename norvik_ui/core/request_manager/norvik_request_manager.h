@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <qqmlintegration.h>
 
 #include <chrono>
 #include <functional>
@@ -41,6 +42,8 @@ struct NorvikRequestResponse
 class NorvikRequestEngine : public QObject
 {
     Q_OBJECT
+    // Pages read `busy` through the services' engine properties.
+    QML_ANONYMOUS
     // Set by the owner's callbacks, read by pages; the engine never sets it.
     Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged)
 public:

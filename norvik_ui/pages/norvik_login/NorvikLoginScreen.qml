@@ -10,7 +10,7 @@ KitSayfasi {
     ustBosluk: 150
 
     readonly property color linkRengi: NorvikPalette.blueAccent200
-    readonly property var linkTemasi: NorvikThemes.buttonTheme({ textColor: root.linkRengi })
+    readonly property norvikButtonTheme linkTemasi: NorvikThemes.buttonTheme({ textColor: root.linkRengi })
 
     // The button and Enter in either box: no route answers "/", the unknown-route page shows.
     function girisYap(): void { Router.go("/") }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Norvik.Ui
@@ -101,7 +102,7 @@ KitSayfasi {
                 objectName: "ResimSil"
                 visible: root.resimVar
                 text: "📸 Resim Sil"
-                renk: "#F44336"    // red 500
+                renk: NorvikPalette.red500
                 kenar: "#EF9A9A"   // red 200
                 onPressed: root.controller.profilResmiSil()
             }
@@ -145,7 +146,7 @@ KitSayfasi {
                 CheckBox {
                     objectName: "Anlasma"
                     anchors.verticalCenter: parent.verticalCenter
-                    checked: root.controller.form.anlasma === true
+                    checked: root.controller.anlasma
                     onToggled: root.controller.setFormValue("anlasma", checked)
                     Accessible.name: "Lütfen Anlaşmayı Onaylayın"
                     NorvikFocusRing { radiusOfTarget: 2 }

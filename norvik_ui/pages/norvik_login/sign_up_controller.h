@@ -15,7 +15,7 @@ namespace norvik {
 // it, and the picked profile picture. The page makes one in QML; it lives as long as
 // the page.
 //
-// QML: form (the entries by key), pickedImage (a local file path, "" when none),
+// QML: form (the entries by key), anlasma (the agreement box), pickedImage (a local file path, "" when none),
 // setFormValue(key, value), profilResmiSec(window), profilResmiSil(), sendForm().
 class SignUpController : public QObject
 {
@@ -23,6 +23,7 @@ class SignUpController : public QObject
     QML_ELEMENT
     Q_PROPERTY(QVariantMap form READ formVariant NOTIFY formChanged FINAL)
     Q_PROPERTY(QString pickedImage READ pickedImage WRITE setPickedImage NOTIFY pickedImageChanged FINAL)
+    Q_PROPERTY(bool anlasma READ anlasma NOTIFY formChanged FINAL)
 public:
     explicit SignUpController(QObject *parent = nullptr);
 
@@ -30,6 +31,12 @@ public:
     // "profilResmi" (null until a picture is sent), "anlasma" (false).
     [[nodiscard]] const Json &form() const { return m_form; }
     [[nodiscard]] QVariantMap formVariant() const;
+    // Whether the agreement box is ticked.
+    [[nodiscard]] bool anlasma() const
+    {
+        const auto it = m_form.find("anlasma");
+        return it != m_form.end() && it->is_boolean() && it->get<bool>();
+    }
     [[nodiscard]] QString pickedImage() const { return m_pickedImage; }
     void setPickedImage(const QString &path);
 

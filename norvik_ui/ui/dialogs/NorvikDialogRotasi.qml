@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Norvik.Ui
@@ -31,8 +32,8 @@ T.Popup {
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 0
     margins: 0
-    width: Math.min(parent ? parent.width : 0, kolon.implicitWidth)
-    height: Math.min(kolon.implicitHeight, 0.9 * (parent ? parent.height : 0))
+    width: Math.min(parent ? parent.width : 0, _kolon ? _kolon.implicitWidth : 0)
+    height: Math.min(_kolon ? _kolon.implicitHeight : 0, 0.9 * (parent ? parent.height : 0))
 
     T.Overlay.modal: Rectangle {
         objectName: "bariyer"
@@ -62,44 +63,21 @@ T.Popup {
 
     background: Item {}
 
-    contentItem: Flickable {
-        id: kaydirma
-        // NorvikDialog.kapat() in the content finds its dialog through this.
-        readonly property NorvikDialogSonucu norvikDialogSonucu: dialog.sonuc
-        clip: true
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        contentWidth: width
-        contentHeight: kolon.implicitHeight
-        interactive: contentHeight > height
-
-        // Presses on the dialog's own empty parts stay in the dialog.
-        MouseArea { width: kaydirma.width; height: Math.max(kaydirma.height, kolon.implicitHeight) }
-
-        Column {
-            id: kolon
-            Loader {
-                objectName: "dialogIcerik"
-                anchors.horizontalCenter: parent.horizontalCenter
-                sourceComponent: dialog.icerik
-            }
-            Repeater {
-                model: dialog.ekIcerikler.length
-                Loader {
-                    required property int index
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    sourceComponent: dialog.ekIcerikler[index]
-                }
-            }
-        }
+    contentItem: NorvikDialogGovdesi {
+        norvikDialogSonucu: dialog.sonuc
+        icerik: dialog.icerik
+        ekIcerikler: dialog.ekIcerikler
     }
+    readonly property Column _kolon: (contentItem as NorvikDialogGovdesi)?.kolon ?? null
 
     onAboutToShow: {
         _acan = parent ? parent.Window.activeFocusItem : null
         // As soon as the dialog is on screen: what is typed during its opening goes in.
-        Qt.callLater(_ilkKontroleGec)
+        ilkKontrolSonra.restart()
     }
+    Timer { id: ilkKontrolSonra; interval: 0; onTriggered: dialog._ilkKontroleGec() }
     function _ilkKontroleGec(): void {
-        const ilk = NorvikFocus.firstControl(kolon)
+        const ilk = NorvikFocus.firstControl(dialog._kolon)
         if (ilk)
             ilk.forceActiveFocus(Qt.TabFocusReason)
     }

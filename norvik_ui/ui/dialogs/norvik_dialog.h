@@ -36,7 +36,7 @@ class NorvikDialog : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("NorvikDialog only offers the attached NorvikDialog.kapat()")
-    QML_ATTACHED(NorvikDialogAttached)
+    QML_ATTACHED(norvik::NorvikDialogAttached)
 public:
     static NorvikDialogAttached *qmlAttachedProperties(QObject *object) { return new NorvikDialogAttached(object); }
 };

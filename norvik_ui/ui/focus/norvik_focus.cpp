@@ -35,12 +35,12 @@ QColor NorvikFocus::ringColor() const
 {
     // The colour a focused text box's outline takes too: blue in the light theme, yellow
     // in the dark one.
-    return NorvikThemes::instance()->current().base.value(QStringLiteral("primaryColor")).value<QColor>();
+    return NorvikThemes::instance()->current().base.primaryColor;
 }
 
 QColor NorvikFocus::haloColor() const
 {
-    return NorvikThemes::instance()->current().base.value(QStringLiteral("cardColor")).value<QColor>();
+    return NorvikThemes::instance()->current().base.cardColor;
 }
 
 void NorvikFocus::setKeyboard(bool on)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Norvik.Ui
@@ -161,7 +162,7 @@ Item {
             visible: root._picture.kind === "text"
             text: root._picture.text
             font.pixelSize: Math.max(1, root.radius)
-            color: NorvikThemes.current.base.textColor ?? "black"
+            color: NorvikThemes.current.base.textColor
             opacity: root._shown ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 500 } }
         }

@@ -10,7 +10,7 @@ Rectangle {
     property Item child: null
     default property alias content: body.data
 
-    color: NorvikThemes.current.base.scaffoldBackgroundColor ?? (NorvikThemes.isDark ? "#303030" : "#FAFAFA")
+    color: NorvikThemes.current.base.scaffoldBackgroundColor
 
     onChildChanged: if (child) { child.parent = body; child.anchors.fill = body }
 

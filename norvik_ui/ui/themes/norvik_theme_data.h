@@ -1,5 +1,6 @@
 #pragma once
 
+#include "norvik_base_theme.h"
 #include "norvik_button_theme.h"
 #include "norvik_card_theme.h"
 #include "norvik_oval_resim_theme.h"
@@ -15,25 +16,18 @@ namespace norvik {
 // list of theme extensions, which widgets look up by type. Any extension may be
 // missing; every reader handles that.
 //
-// QML: brightness ("light" | "dark"), dark (bool), base (a plain object, keys below),
+// QML: brightness ("light" | "dark"), dark (bool), base (norvikBaseTheme),
 // extensions (the list), and the extensions by type as zuno, table, button, card,
 // ovalResim (undefined when missing). withoutExtension(kind) and withExtension(value)
 // give a copy with one extension removed or replaced (kind: "ZunoTheme",
 // "TableTheme", "NorvikButtonTheme", "NorvikCardTheme", "NorvikOvalResimTheme").
-//
-// Keys of base: brightness, primaryColor, scaffoldBackgroundColor, splashColor,
-// dividerColor, cardColor, shadowColor, bottomSheetBackgroundColor, visualDensity,
-// textColor, textSizeLarge, textSizeMedium, textSizeSmall, iconSize,
-// iconButtonIconSize, menuButtonIconSize, and the objects textButton,
-// outlinedButton, slider, listTile, popupMenu, divider, inputDecoration (see
-// norvik_theme_data.cpp for their keys).
 class NorvikThemeData
 {
     Q_GADGET
     QML_VALUE_TYPE(norvikThemeData)
     Q_PROPERTY(QString brightness READ brightness FINAL)
     Q_PROPERTY(bool dark MEMBER dark FINAL)
-    Q_PROPERTY(QVariantMap base MEMBER base FINAL)
+    Q_PROPERTY(norvik::NorvikBaseTheme base MEMBER base FINAL)
     Q_PROPERTY(QVariantList extensions MEMBER extensions FINAL)
     Q_PROPERTY(QVariant zuno READ qmlZuno FINAL)
     Q_PROPERTY(QVariant table READ qmlTable FINAL)
@@ -42,7 +36,7 @@ class NorvikThemeData
     Q_PROPERTY(QVariant ovalResim READ qmlOvalResim FINAL)
 public:
     bool dark = false;
-    QVariantMap base;
+    NorvikBaseTheme base;
     QVariantList extensions;
 
     [[nodiscard]] QString brightness() const { return dark ? QStringLiteral("dark") : QStringLiteral("light"); }
@@ -62,9 +56,6 @@ public:
     Q_INVOKABLE norvik::NorvikThemeData withExtension(const QVariant &extension) const;
 
     bool operator==(const NorvikThemeData &) const = default;
-
-    // Base settings both themes share.
-    [[nodiscard]] static QVariantMap sharedBase();
 
 private:
     QVariant qmlZuno() const;

@@ -1,5 +1,6 @@
 // The light and the dark theme: one builder over two tables of colours, so the two
 // themes differ only where their tables do.
+#include "norvik_palette.h"
 #include "norvik_theme_data.h"
 
 namespace norvik {
@@ -25,14 +26,14 @@ struct ThemeColours
 
 constexpr ThemeColours kLight{
     .dark = false,
-    .background = 0xFFEEEEEE, .card = 0xFFFFFFFF, .text = 0xFF000000, .muted = 0x64000000,
-    .faint = 0x4B000000, .soft = 0x64000000, .success = 0xFF4CAF50, .error = 0xFFF44336,
-    .shadow = 0x96000000, .secondary = 0xFF2196F3,
-    .table1 = 0xFF2196F3, .table2 = 0xFF2962FF, .table3 = 0xDD000000, .table4 = 0xFFD32F2F,
-    .table5 = 0xFF388E3C, .table7 = 0x46FFEB3B, .table8 = 0xFF2196F3,
+    .background = palette::grey200, .card = 0xFFFFFFFF, .text = 0xFF000000, .muted = 0x64000000,
+    .faint = 0x4B000000, .soft = 0x64000000, .success = palette::green500, .error = palette::red500,
+    .shadow = 0x96000000, .secondary = palette::blue500,
+    .table1 = palette::blue500, .table2 = 0xFF2962FF, .table3 = palette::black87, .table4 = 0xFFD32F2F,
+    .table5 = 0xFF388E3C, .table7 = 0x46FFEB3B, .table8 = palette::blue500,
     .buttonText = 0xFF000000,
     .cardBackground = 0xFFFFFFFF, .cardBorder = 0x73000000, .cardShadow = 0xFF000000,
-    .basePrimary = 0xFF42A5F5, .baseScaffold = 0xFFEEEEEE,
+    .basePrimary = 0xFF42A5F5, .baseScaffold = palette::grey200,
     .baseSplash = 0x26000000,  // black at opacity 0.15
     .baseDivider = 0x1F000000, // the toolkit's light default
     .baseCard = 0xFFFFFFFF, .baseShadow = 0x1E000000, .baseBottomSheet = 0xE6FFFFFF, .baseText = 0xFF000000,
@@ -46,8 +47,8 @@ constexpr ThemeColours kDark{
     .background = 0xFF000000, .card = 0x46009688, .text = 0xFFFFFFFF, .muted = 0x64FFFFFF,
     .faint = 0x4BFFFFFF, .soft = 0x64FFFFFF, .success = 0xFFAED581, .error = 0xFFE57373,
     .shadow = 0x96FFFFFF, .secondary = 0xFF004D40,
-    .table1 = 0xFFFFFFFF, .table2 = 0xFF2979FF, .table3 = 0xFF4CAF50, .table4 = 0xFFFF1744,
-    .table5 = 0xFFC5E1A5, .table7 = 0xFFFFEE58, .table8 = 0xFF448AFF,
+    .table1 = 0xFFFFFFFF, .table2 = 0xFF2979FF, .table3 = palette::green500, .table4 = 0xFFFF1744,
+    .table5 = 0xFFC5E1A5, .table7 = 0xFFFFEE58, .table8 = palette::blueAccent200,
     .buttonText = 0xFFFFFFFF,
     .cardBackground = 0x46009688, .cardBorder = 0xFF009688, .cardShadow = 0x96FFFFFF,
     .basePrimary = 0xFFFFEE58, .baseScaffold = 0xFF000000,
@@ -108,44 +109,26 @@ NorvikThemeData build(const ThemeColours &c)
     };
 
     NorvikOvalResimTheme oval;
-    oval.borderColor = argb(0xFF2196F3);
+    oval.borderColor = argb(palette::blue500);
     oval.radius = 48;
 
     NorvikThemeData t;
     t.dark = c.dark;
-    t.base = NorvikThemeData::sharedBase();
-    t.base["brightness"] = c.dark ? QStringLiteral("dark") : QStringLiteral("light");
-    t.base["primaryColor"] = argb(c.basePrimary);
-    t.base["scaffoldBackgroundColor"] = argb(c.baseScaffold);
-    t.base["splashColor"] = argb(c.baseSplash);
-    t.base["dividerColor"] = argb(c.baseDivider);
-    t.base["cardColor"] = argb(c.baseCard);
-    t.base["shadowColor"] = argb(c.baseShadow);
-    t.base["bottomSheetBackgroundColor"] = argb(c.baseBottomSheet);
-    t.base["textColor"] = argb(c.baseText);
-    QVariantMap popupMenu{{"radius", 5}, {"fontSize", 14}};
+    t.base.brightness = c.dark ? QStringLiteral("dark") : QStringLiteral("light");
+    t.base.primaryColor = argb(c.basePrimary);
+    t.base.scaffoldBackgroundColor = argb(c.baseScaffold);
+    t.base.splashColor = argb(c.baseSplash);
+    t.base.dividerColor = argb(c.baseDivider);
+    t.base.cardColor = argb(c.baseCard);
+    t.base.shadowColor = argb(c.baseShadow);
+    t.base.bottomSheetBackgroundColor = argb(c.baseBottomSheet);
+    t.base.textColor = argb(c.baseText);
     if (c.popupMenuText)
-        popupMenu["textColor"] = argb(*c.popupMenuText);
-    t.base["popupMenu"] = popupMenu;
-    QVariantMap input{
-        {"labelSize", 12},
-        {"floatingLabelBehavior", "never"},
-        {"floatingLabelAlignment", "start"},
-        {"isDense", true},
-        {"contentPadding", 10},
-        {"isCollapsed", false},
-        {"filled", false},
-        {"borderColor", argb(0xFF000000)},
-        {"borderWidth", 1},
-        {"borderRadius", 5},
-        {"gapPadding", 4},
-        {"alignLabelWithHint", false},
-    };
+        t.base.popupMenu.textColor = argb(*c.popupMenuText);
     if (c.inputLabel)
-        input["labelColor"] = argb(*c.inputLabel);
+        t.base.inputDecoration.labelColor = argb(*c.inputLabel);
     if (c.inputFill)
-        input["fillColor"] = argb(*c.inputFill);
-    t.base["inputDecoration"] = input;
+        t.base.inputDecoration.fillColor = argb(*c.inputFill);
     t.extensions = {QVariant::fromValue(zuno), QVariant::fromValue(table), QVariant::fromValue(button),
                     QVariant::fromValue(card), QVariant::fromValue(oval)};
     return t;

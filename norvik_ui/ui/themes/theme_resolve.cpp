@@ -12,11 +12,6 @@ QColor withOpacity(QColor c, double opacity)
     return c;
 }
 
-double num(const QVariantMap &m, const char *key, double fallback)
-{
-    return parseNumber(m.value(QLatin1String(key))).value_or(fallback);
-}
-
 } // namespace
 
 ResolvedButton resolveButton(const std::optional<NorvikButtonTheme> &given, const NorvikThemeData &ambient)
@@ -35,9 +30,8 @@ ResolvedButton resolveButton(const std::optional<NorvikButtonTheme> &given, cons
     r.textAlign = b.textAlign;
     r.labelPadding = b.padding.value_or(Insets{});
 
-    const QVariant styleVariant = ambient.base.value(QStringLiteral("textButton"));
-    const QVariantMap style = styleVariant.toMap();
-    r.styled = styleVariant.isValid();
+    const std::optional<NorvikTextButtonStyle> &style = ambient.base.textButton;
+    r.styled = style.has_value();
     if (r.styled) {
         r.backgroundColor = b.backgroundColor.value_or(QColor(Qt::transparent));
         r.borderColor = b.borderColor.value_or(QColor(Qt::transparent));
@@ -47,13 +41,13 @@ ResolvedButton resolveButton(const std::optional<NorvikButtonTheme> &given, cons
         if (r.elevation > 0)
             r.shadowColor = z.shadowColor.value_or(QColor(Qt::transparent));
         // Visual density moves the padding and the minimum size by 4 per step.
-        const double dx = num(style, "densityHorizontal", 0) * 4;
-        const double dy = num(style, "densityVertical", 0) * 4;
-        r.padding = Insets::symmetric(std::max(0.0, num(style, "paddingHorizontal", 8) + dx),
-                                      std::max(0.0, num(style, "paddingVertical", 0) + dy));
-        r.minimumWidth = std::max(0.0, num(style, "minimumWidth", 64) + dx);
-        r.minimumHeight = std::max(0.0, num(style, "minimumHeight", 36) + dy);
-        const QColor foreground = parseColor(style.value("foregroundColor")).value_or(QColor(Qt::black));
+        const double dx = style->densityHorizontal * 4;
+        const double dy = style->densityVertical * 4;
+        r.padding = Insets::symmetric(std::max(0.0, style->paddingHorizontal + dx),
+                                      std::max(0.0, style->paddingVertical + dy));
+        r.minimumWidth = std::max(0.0, style->minimumWidth + dx);
+        r.minimumHeight = std::max(0.0, style->minimumHeight + dy);
+        const QColor foreground = style->foregroundColor;
         r.overlayColor = foreground;
     } else {
         // No style to derive from: the plain text button of the toolkit.

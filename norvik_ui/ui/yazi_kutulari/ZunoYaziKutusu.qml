@@ -37,13 +37,12 @@ Item {
     signal changed(string text)
     signal accepted()
 
-    readonly property var _base: NorvikThemes.current.base
-    readonly property var _input: _base.inputDecoration ?? ({})
+    readonly property norvikBaseTheme _base: NorvikThemes.current.base
+    readonly property norvikInputDecorationTheme _input: _base.inputDecoration
     readonly property real _size: yaziBoyutu > 0 ? yaziBoyutu : 12
     readonly property bool _floated: field.activeFocus || field.text.length > 0
-    readonly property color _borderColor: field.activeFocus ? (_base.primaryColor ?? NorvikPalette.blue500)
-                                                             : (_input.borderColor ?? "black")
-    readonly property real _borderWidth: field.activeFocus ? 2 : (_input.borderWidth ?? 1)
+    readonly property color _borderColor: field.activeFocus ? _base.primaryColor : _input.borderColor
+    readonly property real _borderWidth: field.activeFocus ? 2 : _input.borderWidth
 
     function _normalised(v: var): string {
         if (v === undefined || v === null)
@@ -67,16 +66,18 @@ Item {
         objectName: "outline"
         width: field.width
         height: field.height
-        readonly property real r: root._input.borderRadius ?? 5
+        readonly property real r: root._input.borderRadius
         readonly property real h: root._borderWidth / 2
         // The top edge is drawn up to gapStart and from gapEnd on, its ends squared off.
         readonly property real gapStart: root._floated ? Math.max(r, floating.x - 4) : r
         readonly property real gapEnd: root._floated ? floating.x + floating.width * floating.scale + 4 : r
 
         Rectangle {
+            objectName: "fill"
             anchors.fill: parent
             radius: outline.r
-            color: root._input.fillColor ?? (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
+            color: root._input.hasFillColor ? root._input.fillColor
+                                            : (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
         }
         Item {
             y: root._borderWidth
@@ -130,8 +131,8 @@ Item {
         objectName: "field"
         width: root.maksGenislik > 0 ? Math.min(root.width, root.maksGenislik) : root.width
         text: root._normalised(root.value)
-        color: NorvikThemes.current.zuno?.textColor ?? (root._base.textColor ?? "black")
-        selectionColor: root._base.primaryColor ?? "#42A5F5"
+        color: NorvikThemes.current.zuno?.textColor ?? root._base.textColor
+        selectionColor: root._base.primaryColor
         selectedTextColor: "white"
         selectByMouse: true
         font.pixelSize: root._size
@@ -171,7 +172,7 @@ Item {
             font.pixelSize: root.prefixSize
             // A character asked for in its emoji form ("✏️", with U+FE0F) is drawn from the
             // text font by Qt 6.4 unless the colour emoji font is named.
-            font.family: text.indexOf("\uFE0F") >= 0 ? "Noto Color Emoji" : Qt.application.font.family
+            font.family: text.indexOf("\uFE0F") >= 0 ? "Noto Color Emoji" : Application.font.family
         }
     }
 
@@ -191,9 +192,10 @@ Item {
         scale: root._floated ? 0.75 : 1
         x: root._floated ? 8 : field.leftPadding
         y: root._floated ? -height * scale / 2 : (field.height - height) / 2
-        font.pixelSize: root._input.labelSize ?? 12
-        color: field.activeFocus ? (root._base.primaryColor ?? NorvikPalette.blue500)
-                                 : (root._input.labelColor ?? (NorvikThemes.isDark ? NorvikPalette.white70 : "#99000000"))
+        font.pixelSize: root._input.labelSize
+        color: field.activeFocus ? root._base.primaryColor
+                                 : root._input.hasLabelColor ? root._input.labelColor
+                                 : (NorvikThemes.isDark ? NorvikPalette.white70 : "#99000000")
         Behavior on scale { NumberAnimation { duration: 150 } }
         Behavior on x { NumberAnimation { duration: 150 } }
         Behavior on y { NumberAnimation { duration: 150 } }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Norvik.Sistem
 import Norvik.Ui
@@ -24,12 +25,12 @@ AdminSayfasi {
         return typeof n === "number" ? n : 0
     }
 
-    readonly property var kartTemasi: NorvikThemes.cardTheme({
+    readonly property norvikCardTheme kartTemasi: NorvikThemes.cardTheme({
         backgroundColor: "white", radius: 5, shadowBlur: 4, padding: 5,
         constraints: { maxWidth: 160, minHeight: 150, maxHeight: 160 },
         mainAxisAlignment: "center", crossAxisAlignment: "center" })
-    readonly property var yaziTemasi: NorvikThemes.buttonTheme({ fontSize: 10, fontWeight: 200 })
-    readonly property var dugmeTemasi: NorvikThemes.buttonTheme({
+    readonly property norvikButtonTheme yaziTemasi: NorvikThemes.buttonTheme({ fontSize: 10, fontWeight: 200 })
+    readonly property norvikButtonTheme dugmeTemasi: NorvikThemes.buttonTheme({
         fontSize: 14, radius: 3, padding: { horizontal: 10, vertical: 5 }, fontWeight: 700,
         borderColor: "transparent" })
 
@@ -44,7 +45,8 @@ AdminSayfasi {
             source: kart.resim
             height: 96
             width: 96
-            sourceSize: Qt.size(192, 192)
+            sourceSize.width: 192
+            sourceSize.height: 192
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }

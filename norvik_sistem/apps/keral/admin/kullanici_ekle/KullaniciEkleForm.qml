@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Norvik.Accessibility
@@ -19,7 +20,7 @@ Column {
     readonly property color mavi: NorvikPalette.blue500
     readonly property color maviAcik: "#90CAF9"
     readonly property color maviVurgu: NorvikPalette.blueAccent200
-    readonly property color kirmizi: "#F44336"
+    readonly property color kirmizi: NorvikPalette.red500
     readonly property color kirmiziAcik: "#EF9A9A"
     readonly property int gecis: 500
 

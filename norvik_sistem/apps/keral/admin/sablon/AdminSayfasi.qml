@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Norvik.Ui
 
@@ -23,7 +24,7 @@ Item {
 
     readonly property real kenar: 16
     readonly property real enGenis: 760
-    readonly property var durumTemasi: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
+    readonly property norvikButtonTheme durumTemasi: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
 
     implicitHeight: sutun.implicitHeight + 2 * kenar
 
@@ -54,7 +55,8 @@ Item {
                     source: root.resim
                     height: 256
                     width: 256
-                    sourceSize: Qt.size(512, 512)
+                    sourceSize.width: 512
+                    sourceSize.height: 512
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     mipmap: true

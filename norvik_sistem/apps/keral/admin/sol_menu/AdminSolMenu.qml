@@ -14,7 +14,7 @@ BaseSolMenu {
     readonly property var kullanici: keralService.aktifKullanici
 
     readonly property color mavi: NorvikPalette.blue500
-    readonly property color kirmizi: "#F44336"
+    readonly property color kirmizi: NorvikPalette.red500
     readonly property color sari: "#FFEB3B"
 
     function metin(deger: var): string { return deger === undefined || deger === null ? "" : String(deger) }

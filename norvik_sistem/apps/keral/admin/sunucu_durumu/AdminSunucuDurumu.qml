@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Norvik.Sistem
 import Norvik.Ui
@@ -26,14 +27,14 @@ AdminSayfasi {
         { baslik: "Veritabanı", deger: 1, yuzde: "1%", ayrinti: "15Tb / 120Gb" }
     ]
 
-    readonly property var kartTemasi: NorvikThemes.cardTheme({
+    readonly property norvikCardTheme kartTemasi: NorvikThemes.cardTheme({
         backgroundColor: "white", radius: 5, shadowBlur: 4, padding: 5,
         constraints: { maxWidth: 160 }, crossAxisAlignment: "center" })
-    readonly property var kucukYazi: NorvikThemes.buttonTheme({ fontSize: 10, fontWeight: 200 })
-    readonly property var baslikTemasi: NorvikThemes.buttonTheme({
+    readonly property norvikButtonTheme kucukYazi: NorvikThemes.buttonTheme({ fontSize: 10, fontWeight: 200 })
+    readonly property norvikButtonTheme baslikTemasi: NorvikThemes.buttonTheme({
         fontSize: 14, fontWeight: 700, radius: 3, borderColor: "transparent",
         padding: { horizontal: 10, vertical: 5 } })
-    readonly property var bolumTemasi: NorvikThemes.buttonTheme({ fontSize: 18 })
+    readonly property norvikButtonTheme bolumTemasi: NorvikThemes.buttonTheme({ fontSize: 18 })
 
     component KaynakKarti: NorvikCard {
         id: kart

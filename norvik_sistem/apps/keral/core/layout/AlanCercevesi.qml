@@ -18,7 +18,7 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.left: parent.left
-        width: item ? item.implicitWidth : 0
+        width: item ? (item as Item).implicitWidth : 0
         sourceComponent: root.solMenu
     }
 

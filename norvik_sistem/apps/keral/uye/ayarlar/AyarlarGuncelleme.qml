@@ -85,11 +85,11 @@ AyarlarSayfasi {
             id: kontrolButonu
             objectName: "kontrolButonu"
             anchors.horizontalCenter: parent.horizontalCenter
-            theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: "#4CAF50",
+            theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: NorvikPalette.green500,
                                                fontSize: 12, fontWeight: 600 })
             text: "💡 Güncellemeleri Kontrol Et"
             // Stays enabled while a check runs: each press starts a new one.
-            onPressed: kontrol.check(sayfa.guncellemeAdresi.toString() + "/")
+            onPressed: kontrol.check(String(sayfa.guncellemeAdresi) + "/")
         }
     }
 

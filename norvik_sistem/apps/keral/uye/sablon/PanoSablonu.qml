@@ -53,12 +53,12 @@ Item {
 
     implicitHeight: sutun.implicitHeight + 2 * kenar
 
-    readonly property var durumTemasi: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
-    readonly property var baslikTemasi: NorvikThemes.buttonTheme({ fontSize: 24 })
-    readonly property var ustAyrintiTemasi: NorvikThemes.buttonTheme({
-        textColor: "white", backgroundColor: "#4CAF50", borderColor: "transparent",
+    readonly property norvikButtonTheme durumTemasi: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
+    readonly property norvikButtonTheme baslikTemasi: NorvikThemes.buttonTheme({ fontSize: 24 })
+    readonly property norvikButtonTheme ustAyrintiTemasi: NorvikThemes.buttonTheme({
+        textColor: "white", backgroundColor: NorvikPalette.green500, borderColor: "transparent",
         fontSize: 14, fontWeight: 700, radius: 3, elevation: 3 })
-    readonly property var kartAyrintiTemasi: NorvikThemes.buttonTheme({
+    readonly property norvikButtonTheme kartAyrintiTemasi: NorvikThemes.buttonTheme({
         textColor: Qt.rgba(0, 0, 0, 0.87), backgroundColor: "white",
         borderColor: Qt.rgba(0, 0, 0, 0.38),
         fontSize: 14, fontWeight: 700, radius: 3, elevation: 3 })

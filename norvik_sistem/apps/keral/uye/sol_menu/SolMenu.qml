@@ -23,25 +23,26 @@ BaseSolMenu {
 
     // A status chip: an icon, then a second icon or a short text, white on its colour.
     component Cip: NorvikButton {
+        id: cip
         property string simge
         property string isaret
         property string yazi
         property color renk
         // Only the size and the colour: the shape is the button's own (radius 15).
-        theme: NorvikThemes.buttonTheme({ backgroundColor: renk, fontSize: 11 })
+        theme: NorvikThemes.buttonTheme({ backgroundColor: cip.renk, fontSize: 11 })
         Row {
             spacing: 1
-            Text { text: simge; font.family: "Material Icons"; font.pixelSize: 13; color: "white"
+            Text { text: cip.simge; font.family: "Material Icons"; font.pixelSize: 13; color: "white"
                    anchors.verticalCenter: parent.verticalCenter }
-            Text { visible: isaret !== ""; text: isaret; font.family: "Material Icons"; font.pixelSize: 13
+            Text { visible: cip.isaret !== ""; text: cip.isaret; font.family: "Material Icons"; font.pixelSize: 13
                    color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text { visible: yazi !== ""; text: yazi; font.pixelSize: 11; font.bold: true; color: "white"
+            Text { visible: cip.yazi !== ""; text: cip.yazi; font.pixelSize: 11; font.bold: true; color: "white"
                    anchors.verticalCenter: parent.verticalCenter }
         }
     }
 
-    readonly property color yesil: "#4CAF50"
-    readonly property color kirmizi: "#F44336"
+    readonly property color yesil: NorvikPalette.green500
+    readonly property color kirmizi: NorvikPalette.red500
     readonly property color mavi: NorvikPalette.blue500
 
     ustKisim: Component {
