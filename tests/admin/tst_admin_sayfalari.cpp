@@ -111,8 +111,7 @@ class TstAdminSayfalari : public QObject
     {
         // Cards the grid has let go of may linger, hidden, until they are deleted.
         const auto all = cards();
-        return std::any_of(all.begin(), all.end(), [](QQuickItem *c) { return shown(c); })
-            && item(QStringLiteral("IzgaraKatmani"))->opacity() == 1;
+        return std::any_of(all.begin(), all.end(), [](QQuickItem *c) { return shown(c) && c->opacity() == 1; });
     }
     // The forms the server received at the add-user address, as the log shows them.
     QList<QJsonObject> forms()
@@ -145,15 +144,29 @@ class TstAdminSayfalari : public QObject
         Router::instance()->go(path);
         QCOMPARE(Router::instance()->currentPath(), path);
     }
-    // The area's scrolling frame.
+    // The users page's own scrolling view (the grid of cards, the rest of the page its
+    // header), or else the area's scrolling frame.
     QQuickItem *scroller() const
     {
+        if (QQuickItem *grid = item(QStringLiteral("Izgara")))
+            return grid;
         auto *frame = item(QStringLiteral("contentFrame"));
         return frame ? frame->childItems().value(0) : nullptr;
     }
+    // The first and the last place of a scrolling view (a grid view's content starts above
+    // zero, at its header).
+    static qreal top(QQuickItem *flick)
+    {
+        return flick->property("originY").toReal() - flick->property("topMargin").toReal();
+    }
+    static qreal bottom(QQuickItem *flick)
+    {
+        return std::max(top(flick), flick->property("originY").toReal() + flick->property("contentHeight").toReal()
+                                        + flick->property("bottomMargin").toReal() - flick->height());
+    }
     void openForm()
     {
-        scroller()->setProperty("contentY", 0);
+        scroller()->setProperty("contentY", top(scroller()));
         click(item(QStringLiteral("EkleDugmesi")));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("KullaniciEkleForm")) && item(QStringLiteral("Kutu:isim")), kWait);
         QTRY_VERIFY(formService());
@@ -325,7 +338,7 @@ private Q_SLOTS:
         QVERIFY(flick);
         QSet<int> seen;
         int crowns = 0;
-        for (qreal y = 0;; y += 400) {
+        for (qreal y = top(flick);; y += 400) {
             flick->setProperty("contentY", y);
             QTest::qWait(50);
             const auto now = cards();
@@ -343,12 +356,12 @@ private Q_SLOTS:
                     ++crowns;
                 seen.insert(index);
             }
-            if (y > flick->property("contentHeight").toReal())
+            if (y > bottom(flick))
                 break;
         }
         QCOMPARE(seen.size(), total);
         QCOMPARE(crowns, 9);
-        flick->setProperty("contentY", 0);
+        flick->setProperty("contentY", top(flick));
     }
 
     // From the top to the end in one step (End, a scroll bar dragged): only the cards
@@ -361,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(flick && grid);
         auto *holder = grid->property("contentItem").value<QQuickItem *>();
         QVERIFY(holder);
-        flick->setProperty("contentY", 0);
+        flick->setProperty("contentY", top(flick));
         QTest::qWait(100);
         QSet<QString> before;
         for (QQuickItem *c : holder->childItems())
@@ -372,7 +385,7 @@ private Q_SLOTS:
                 if (!before.contains(c->objectName()))
                     made.insert(c->objectName());
         });
-        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", bottom(flick));
         QTest::qWait(100);
         disconnect(counting);
         const int last = m_kullanicilar->kullaniciSayisi() - 1;
@@ -385,7 +398,7 @@ private Q_SLOTS:
         QTRY_VERIFY(lastShown());
         // Some ten rows at the most, whatever lies between; all of the 201 before.
         QVERIFY2(made.size() <= 4 * 10, qPrintable(QString::number(made.size())));
-        flick->setProperty("contentY", 0);
+        flick->setProperty("contentY", top(flick));
     }
 
     // Without a picture: only "req_body", its keys in order, nulls where nothing was
