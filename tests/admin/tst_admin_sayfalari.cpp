@@ -3,7 +3,8 @@
 // totals and one list request per visit, the busy and empty-list cards while the first
 // list loads, "➕ Hemen Ekle" reloading without opening anything, totals events heard
 // only while the page is shown, the crown only on super administrators' cards, only the
-// cards on screen made, the form's request with and without a picture, the busy lock, a
+// cards on screen made, the column centred and the focus kept on "♻" (Return reloading)
+// whatever the window did first, the form's request with and without a picture, the busy lock, a
 // picture that went away, a reopened form starting empty, and a failed list keeping the
 // cards.
 #include "dev_server.h"
@@ -399,6 +400,68 @@ private Q_SLOTS:
         // Some ten rows at the most, whatever lies between; all of the 201 before.
         QVERIFY2(made.size() <= 4 * 10, qPrintable(QString::number(made.size())));
         flick->setProperty("contentY", top(flick));
+    }
+
+    // The page's header as a person without a mouse meets it. Shown first in a narrower
+    // window, the column is centred once the window is wide, and stays so when the
+    // keyboard brings a control into view; the cards coming in leave the focus on "♻",
+    // and Return or Space there asks for the list again.
+    void keyboardOnTheHeaderAndACentredColumn()
+    {
+        go(QStringLiteral("/keral/uye/pdks"));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("AdminKullanicilar")), kWait); // the last visit's page faded out
+        const QSize wide = m_window->size();
+        m_window->resize(520, wide.height());
+        QTRY_COMPARE(m_window->width(), 520);
+        go(kSayfa);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_kullanicilar->listeIstek()->busy() && cardsShown(), kWait);
+        QQuickItem *yenile = item(QStringLiteral("YenileDugmesi"));
+        QVERIFY(yenile);
+        yenile->forceActiveFocus(Qt::TabFocusReason);
+        m_window->resize(wide);
+        QTRY_COMPARE(m_window->width(), wide.width());
+
+        QQuickItem *grid = item(QStringLiteral("Izgara"));
+        QVERIFY(grid);
+        // The column (the grid's header) as far from the page's left edge as from its right.
+        const auto columnGaps = [&] {
+            auto *header = grid->property("headerItem").value<QQuickItem *>();
+            const qreal left = header->mapToItem(grid, QPointF(0, 0)).x();
+            return QString::asprintf("%.0f %.0f", left, grid->width() - left - header->width());
+        };
+        const auto centred = [&] {
+            const QStringList gaps = columnGaps().split(u' ');
+            return gaps.first() == gaps.last() && gaps.first().toInt() > 100;
+        };
+        QTRY_VERIFY2(centred(), qPrintable(columnGaps()));
+        // What a person sees of it: "➕" ends where the column does.
+        QQuickItem *ekle = item(QStringLiteral("EkleDugmesi"));
+        const qreal ekleSag = ekle->mapToItem(grid, QPointF(ekle->width(), 0)).x();
+        QCOMPARE(qRound(ekleSag), qRound(grid->width() - columnGaps().split(u' ').last().toDouble()));
+
+        Engine *istek = m_kullanicilar->listeIstek();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            QTest::qWait(300);
+            const QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY2(yenile->hasActiveFocus(), qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+            QSignalSpy busy(istek, &Engine::busyChanged);
+            m_server.pause();
+            QTest::keyClick(m_window, key);
+            QTRY_VERIFY_WITH_TIMEOUT(istek->busy(), 3000);
+            m_server.resume();
+            while (busy.size() < 2 || istek->busy())
+                QVERIFY(busy.wait(kWait));
+            QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+            QVERIFY2(centred(), qPrintable(columnGaps()));
+        }
+        QTest::qWait(300);
+        QVERIFY(yenile->hasActiveFocus());
+
+        // Tab to "➕": the grid brings it into view without moving the column aside.
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QTRY_VERIFY(ekle->hasActiveFocus());
+        QTest::qWait(100);
+        QVERIFY2(centred(), qPrintable(columnGaps()));
     }
 
     // Without a picture: only "req_body", its keys in order, nulls where nothing was

@@ -69,12 +69,48 @@ Item {
         // The cells fill the column (and the 5 of space after its last card), centred.
         leftMargin: (width - sayfa.sutunGenisligi) / 2
         rightMargin: leftMargin - sayfa.bosluk
+        // A margin that grows leaves the content where it was, at the old margin: the
+        // column would sit at the left when the page is first laid out narrower than it
+        // ends. The grid never scrolls sideways, so its content starts at the margin.
+        onLeftMarginChanged: contentX = -leftMargin
         bottomMargin: sayfa.kenar
         cellWidth: 170 + sayfa.bosluk  // the card (160) with its margins
         cellHeight: 180 + sayfa.bosluk // the card (170) with its margins
         // A row above and one below what shows, made ahead of the scrolling.
         cacheBuffer: cellHeight
         model: sayfa.kartlarGorunsun || sayfa.kartOpakligi > 0 ? sayfa.kullaniciService.kullaniciModeli : null
+
+        // The grid gives its current item the focus whenever cards come in, and so takes
+        // it from the header's control a person is on (Return on "♻" would then reach a
+        // card). The cards are reached with Tab, never as the current item: the focus
+        // goes back to the control that had it, once the grid is done with its change.
+        property Item sonOdak: null
+        function icinde(item: Item): bool {
+            for (let i = item; i; i = i.parent) {
+                if (i === izgara)
+                    return true
+            }
+            return false
+        }
+        function odakDegisti(odak: Item): void {
+            if (!odak)
+                return
+            if (odak !== currentItem) {
+                if (icinde(odak))
+                    sonOdak = odak
+                return
+            }
+            const geri = sonOdak
+            Qt.callLater(() => {
+                if (geri && icinde(geri))
+                    geri.forceActiveFocus()
+                izgara.currentIndex = -1
+            })
+        }
+        Connections {
+            target: izgara.Window.window
+            function onActiveFocusItemChanged() { izgara.odakDegisti(izgara.Window.activeFocusItem) }
+        }
 
         header: Item {
             width: sayfa.sutunGenisligi
