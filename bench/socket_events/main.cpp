@@ -1,8 +1,10 @@
 // Benchmark: a burst of totals events from the reference Socket.IO server, received by
 // our client and by the reference Node client (socket.io-client) against the same server
-// in the same run. Prints events per second and peak memory side by side.
+// in the same run, the two taking turns. Prints per burst size the median events per
+// second, the CPU time per event and the peak memory side by side, and the server's own
+// time to write the burst out, the ceiling of any client's rate.
 //
-//   bench_socket_events [--events N] [--rounds R]
+//   bench_socket_events [--events N[,N...]] [--rounds R]   (100000,1000000 and 3 by default)
 //   bench_socket_events --client URL --events N     (one measured run of our client)
 #include "socketio_client.h"
 #include "trusted_authority.h"
@@ -35,6 +37,15 @@ long maxRssKb()
     return usage.ru_maxrss;
 }
 
+// User and system time of the whole process so far, every thread.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 int runOurClient(const QUrl &url, int events)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("norvik.socket.info=false"));
@@ -48,10 +59,12 @@ int runOurClient(const QUrl &url, int events)
     options.autoConnect = false;
     norvik::socketio::Client client(options);
     QElapsedTimer clock;
+    double cpuStart = 0;
     int count = 0;
     qint64 desktops = 0;
     client.on(QStringLiteral("connect"), [&](const Json &) {
         clock.start();
+        cpuStart = cpuSeconds();
         client.emitEvent(QStringLiteral("bench.burst"), Json::array({events}));
     });
     client.on(QStringLiteral("connect_error"), [&](const Json &args) {
@@ -63,7 +76,8 @@ int runOurClient(const QUrl &url, int events)
         if (++count == events) {
             const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             const Json result{{"client", "norvik"}, {"events", count}, {"seconds", seconds},
-                              {"maxRssKb", maxRssKb()}, {"check", desktops}};
+                              {"cpuSeconds", cpuSeconds() - cpuStart}, {"maxRssKb", maxRssKb()},
+                              {"check", desktops}};
             std::printf("%s\n", result.dump().c_str());
             std::fflush(stdout);
             QCoreApplication::exit(0);
@@ -78,7 +92,7 @@ std::optional<Json> runMeasured(const QString &program, const QStringList &args)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "bench: %s failed\n", qPrintable(program));
         return std::nullopt;
     }
@@ -95,7 +109,31 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-int orchestrate(int events, int rounds)
+// The server's report of its last burst, read from its output.
+std::optional<double> burstSeconds(QProcess &server, int events)
+{
+    std::optional<double> seconds;
+    QElapsedTimer waited;
+    waited.start();
+    while (!seconds && waited.elapsed() < 20000) {
+        while (server.canReadLine()) {
+            const Json report = Json::parse(server.readLine().toStdString(), nullptr, false);
+            if (!report.is_discarded() && report.value("type", "") == "burst" && report.value("events", 0) == events)
+                seconds = report["seconds"].get<double>();
+        }
+        if (!seconds)
+            server.waitForReadyRead(100);
+    }
+    return seconds;
+}
+
+struct Figures
+{
+    std::vector<double> rate, cpuPerEventUs;
+    long peakKb = 0;
+};
+
+int orchestrate(const QList<int> &sizes, int rounds)
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty()) {
@@ -121,43 +159,69 @@ int orchestrate(int events, int rounds)
     }
     const QString url = QStringLiteral("https://localhost:%1").arg(port);
 
-    std::vector<double> oursRate, refRate;
-    long oursRss = 0, refRss = 0;
-    for (int round = 0; round < rounds; ++round) {
-        // Alternate who goes first so that neither always meets a warmer server.
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool oursNow = (round + turn) % 2 == 0;
-            const auto r = oursNow
-                               ? runMeasured(QCoreApplication::applicationFilePath(),
-                                             {QStringLiteral("--client"), url, QStringLiteral("--events"),
-                                              QString::number(events)})
-                               : runMeasured(node, {kSource + QStringLiteral("/bench/socket_events/reference_client.js"),
-                                                    url, QString::number(events), kCerts + QStringLiteral("/ca.pem"),
-                                                    kFixtureDir});
-            if (!r || (*r)["events"].get<int>() != events) {
-                server.kill();
-                return 1;
+    std::printf("%-8s %-6s %-17s %12s %14s %10s %12s\n", "events", "round", "client", "events/s", "CPU us/event",
+                "peak MiB", "server burst");
+    struct Result
+    {
+        int events;
+        Figures ours, ref;
+        std::vector<double> serverSeconds;
+    };
+    std::vector<Result> results;
+    for (const int events : sizes) {
+        Result res{events, {}, {}, {}};
+        for (int round = 0; round < rounds; ++round) {
+            // Alternate who goes first so that neither always meets a warmer server.
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool oursNow = (round + turn) % 2 == 0;
+                const auto r = oursNow
+                                   ? runMeasured(QCoreApplication::applicationFilePath(),
+                                                 {QStringLiteral("--client"), url, QStringLiteral("--events"),
+                                                  QString::number(events)})
+                                   : runMeasured(node, {kSource + QStringLiteral("/bench/socket_events/reference_client.js"),
+                                                        url, QString::number(events), kCerts + QStringLiteral("/ca.pem"),
+                                                        kFixtureDir});
+                const std::optional<double> burst = burstSeconds(server, events);
+                if (!r || (*r)["events"].get<int>() != events || !burst) {
+                    std::fprintf(stderr, "bench: a run of %d events failed\n", events);
+                    server.kill();
+                    return 1;
+                }
+                Figures &f = oursNow ? res.ours : res.ref;
+                const double rate = events / (*r)["seconds"].get<double>();
+                const double cpuUs = (*r)["cpuSeconds"].get<double>() * 1e6 / events;
+                const long rss = (*r)["maxRssKb"].get<long>();
+                std::printf("%-8d %-6d %-17s %12.0f %14.2f %10.1f %10.0f/s\n", events, round + 1,
+                            oursNow ? "norvik (ours)" : "socket.io-client", rate, cpuUs, rss / 1024.0, events / *burst);
+                f.rate.push_back(rate);
+                f.cpuPerEventUs.push_back(cpuUs);
+                f.peakKb = std::max(f.peakKb, rss);
+                res.serverSeconds.push_back(*burst);
             }
-            const double rate = events / (*r)["seconds"].get<double>();
-            const long rss = (*r)["maxRssKb"].get<long>();
-            std::printf("round %d  %-17s %10.0f events/s  peak %7.1f MiB\n", round + 1,
-                        oursNow ? "norvik (ours)" : "socket.io-client", rate, rss / 1024.0);
-            (oursNow ? oursRate : refRate).push_back(rate);
-            (oursNow ? oursRss : refRss) = std::max(oursNow ? oursRss : refRss, rss);
         }
+        results.push_back(std::move(res));
     }
     server.kill();
     server.waitForFinished(5000);
 
-    const double ours = median(oursRate);
-    const double ref = median(refRate);
-    std::printf("\nsocket_events: %d totals events per run, %d rounds, median rate, highest peak memory\n", events,
-                rounds);
-    std::printf("%-26s %14s %14s\n", "", "events/s", "peak MiB");
-    std::printf("%-26s %14.0f %14.1f\n", "norvik (Qt, ours)", ours, oursRss / 1024.0);
-    std::printf("%-26s %14.0f %14.1f\n", "socket.io-client (Node)", ref, refRss / 1024.0);
-    std::printf("%-26s %13.2fx %13.2fx\n", "ratio ours / reference", ref > 0 ? ours / ref : 0.0,
-                refRss > 0 ? static_cast<double>(oursRss) / refRss : 0.0);
+    std::printf("\nsocket_events: %d rounds per size, medians of rate and CPU time, highest peak memory\n", rounds);
+    std::printf("%-8s %-26s %12s %14s %10s\n", "events", "", "events/s", "CPU us/event", "peak MiB");
+    for (const Result &res : results) {
+        const double ours = median(res.ours.rate), ref = median(res.ref.rate);
+        std::vector<double> serverRates;
+        for (double s : res.serverSeconds)
+            serverRates.push_back(res.events / s);
+        std::printf("%-8d %-26s %12.0f %14.2f %10.1f\n", res.events, "norvik (Qt, ours)", ours,
+                    median(res.ours.cpuPerEventUs), res.ours.peakKb / 1024.0);
+        std::printf("%-8s %-26s %12.0f %14.2f %10.1f\n", "", "socket.io-client (Node)", ref,
+                    median(res.ref.cpuPerEventUs), res.ref.peakKb / 1024.0);
+        std::printf("%-8s %-26s %12.0f\n", "", "server writing the burst", median(serverRates));
+        const double rateRatio = ref > 0 ? ours / ref : 0.0;
+        const double memoryRatio = res.ref.peakKb > 0 ? double(res.ours.peakKb) / double(res.ref.peakKb) : 0.0;
+        std::printf("%-8s %-26s %11.2fx %14s %9.2fx   goal >= 1.5x rate at <= 0.6x memory: %s\n", "",
+                    "ratio ours / reference", rateRatio, "", memoryRatio,
+                    rateRatio >= 1.5 && memoryRatio <= 0.6 ? "met" : "MISSED");
+    }
     return 0;
 }
 
@@ -171,8 +235,10 @@ int main(int argc, char **argv)
         const qsizetype i = args.indexOf(name);
         return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
     };
-    const int events = valueOf(QStringLiteral("--events"), QStringLiteral("100000")).toInt();
+    QList<int> sizes;
+    for (const QString &n : valueOf(QStringLiteral("--events"), QStringLiteral("100000,1000000")).split(u','))
+        sizes.append(n.toInt());
     if (args.contains(QStringLiteral("--client")))
-        return runOurClient(QUrl(valueOf(QStringLiteral("--client"), QString())), events);
-    return orchestrate(events, valueOf(QStringLiteral("--rounds"), QStringLiteral("3")).toInt());
+        return runOurClient(QUrl(valueOf(QStringLiteral("--client"), QString())), sizes.value(0));
+    return orchestrate(sizes, valueOf(QStringLiteral("--rounds"), QStringLiteral("3")).toInt());
 }

@@ -1,12 +1,15 @@
-// Runs both probes alternately, several times each, and prints the medians of the time
-// from process start to the first frame and of the peak resident memory, side by side.
+// Runs the start-up probes in mirrored order, for a number of series: the program with
+// this build's extra authority (A), the minimal window (B), the program without an extra
+// authority (C), then C, B, A. Prints the medians of the time from process start to the
+// program's first frame that draws its first page, to the frame that ends the page's
+// entry fade, to the minimal window's first frame, and of the peak resident memory, with
+// the ratios to the minimal window beside the goal (at most 1.3x in time and memory).
 #include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -20,12 +23,15 @@ namespace {
 
 struct Sample
 {
-    double ms = 0;
+    double firstMs = 0; // first-page-frame, or the minimal window's first-frame
+    double fadeEndMs = 0;
     double peakMiB = 0;
     bool ok = false;
 };
 
-Sample runOnce(const char *program)
+// Runs `program` and notes when each of its lines arrives; it exits by itself after the
+// last one (`last`).
+Sample runOnce(const char *program, const char *first, const char *last)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -44,15 +50,18 @@ Sample runOnce(const char *program)
         close(fds[0]);
         return {};
     }
+    const auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
     Sample sample;
     std::string seen;
     char buffer[256];
     ssize_t n = 0;
     while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
         seen.append(buffer, size_t(n));
-        if (seen.find("first-frame") != std::string::npos) {
-            sample.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            sample.ok = true;
+        if (sample.firstMs == 0 && seen.find(first) != std::string::npos)
+            sample.firstMs = since();
+        if (seen.find(last) != std::string::npos) {
+            sample.fadeEndMs = since();
+            sample.ok = sample.firstMs > 0;
             break;
         }
     }
@@ -68,36 +77,64 @@ Sample runOnce(const char *program)
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    if (v.empty())
+        return 0;
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
+
+struct Side
+{
+    const char *name;
+    const char *program;
+    const char *first;
+    const char *last;
+    std::vector<double> firstMs, fadeEndMs, peakMiB;
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    std::vector<double> appMs, appMem, refMs, refMem;
-    runOnce(APP_PROBE); // warm the file cache for both
-    runOnce(MINIMAL_PROBE);
-    for (int i = 0; i < runs; ++i) {
-        const Sample app = runOnce(APP_PROBE);
-        const Sample ref = runOnce(MINIMAL_PROBE);
-        if (!app.ok || !ref.ok) {
-            std::fprintf(stderr, "bench_startup: a probe failed (run %d)\n", i);
-            return 1;
+    const int series = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    Side withCa{"norvik-keral, extra authority", APP_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}};
+    Side minimal{"minimal Qt Quick window", MINIMAL_PROBE, "first-frame", "first-frame", {}, {}, {}};
+    Side plain{"norvik-keral, no extra authority", PLAIN_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}};
+    const std::vector<Side *> order{&withCa, &minimal, &plain, &plain, &minimal, &withCa};
+    for (Side *side : {&withCa, &minimal, &plain}) // warm the file cache for each
+        runOnce(side->program, side->first, side->last);
+    for (int s = 0; s < series; ++s) {
+        for (Side *side : order) {
+            const Sample sample = runOnce(side->program, side->first, side->last);
+            if (!sample.ok) {
+                std::fprintf(stderr, "bench_startup: %s failed (series %d)\n", side->name, s + 1);
+                return 1;
+            }
+            side->firstMs.push_back(sample.firstMs);
+            side->fadeEndMs.push_back(sample.fadeEndMs);
+            side->peakMiB.push_back(sample.peakMiB);
         }
-        appMs.push_back(app.ms);
-        appMem.push_back(app.peakMiB);
-        refMs.push_back(ref.ms);
-        refMem.push_back(ref.peakMiB);
     }
     const char *backend = std::getenv("QT_QUICK_BACKEND");
-    std::printf("start-up to first frame, %d runs each, medians (scene graph: %s)\n", runs,
-                backend && *backend ? backend : "default");
-    std::printf("%-28s %12s %12s\n", "", "time (ms)", "peak (MiB)");
-    std::printf("%-28s %12.1f %12.1f\n", "norvik-keral", median(appMs), median(appMem));
-    std::printf("%-28s %12.1f %12.1f\n", "minimal Qt Quick window", median(refMs), median(refMem));
-    std::printf("%-28s %11.2fx %11.2fx   (goal: at most 1.30x each)\n", "ratio", median(appMs) / median(refMs),
-                median(appMem) / median(refMem));
+    std::printf("start-up, %d mirrored series (%zu runs of each), medians (scene graph: %s)\n", series,
+                minimal.firstMs.size(), backend && *backend ? backend : "default");
+    std::printf("%-34s %14s %14s %11s %8s %8s\n", "", "page drawn ms", "fade ended ms", "peak MiB", "x time",
+                "x memory");
+    const double refMs = median(minimal.firstMs);
+    const double refMiB = median(minimal.peakMiB);
+    for (const Side *side : {&withCa, &plain, &minimal}) {
+        const double ms = median(side->firstMs);
+        const double mib = median(side->peakMiB);
+        if (side == &minimal)
+            std::printf("%-34s %14.1f %14s %11.1f\n", side->name, ms, "", mib);
+        else
+            std::printf("%-34s %14.1f %14.1f %11.1f %7.2fx %7.2fx\n", side->name, ms, median(side->fadeEndMs), mib,
+                        ms / refMs, mib / refMiB);
+    }
+    std::printf("goal: at most 1.30x the minimal window in time (to the frame that draws the page) and in peak memory\n");
+    for (const Side *side : {&withCa, &plain}) {
+        const bool met = median(side->firstMs) <= 1.3 * refMs && median(side->peakMiB) <= 1.3 * refMiB;
+        std::printf("  %-32s %s\n", side->name, met ? "met" : "MISSED");
+    }
     return 0;
 }

@@ -1,7 +1,14 @@
 // One measurement of the users page: starts the development server seeded with N users,
 // logs in as the administrator in the real shell, opens the users page and prints
-//   opened-ms <time from opening the page to the first frame showing user cards>
-//   frame-ms <pass> <cost of each frame while scrolling, in order>
+//   stage-ms <stage> <time from opening the page>   for each stage of the list request:
+//            sent (the request engine posts it), last-byte (the last piece of the reply
+//            arrives), parsed (the list is read), filled (the model holds it), busy-over
+//            (the busy flag falls, a fixed second after the end) and cards (the first
+//            frame showing user cards)
+//   server-ms <query> <written>   the development server's own share, from its log
+//   reply-bytes <size of the reply>
+//   reference-ms <simdjson's DOM parse of the same bytes> <the list reader on them>
+//   frame-ms <pass> <cost of each frame while scrolling, in order>   (frames > 0)
 //   peak-mib <peak resident memory of this process>
 // Frames are rendered on this thread (basic render loop): a frame's cost runs from the
 // scroll step that asks for it to its buffer swap, so delegate creation, bindings,
@@ -14,6 +21,8 @@
 #include "routes.h"
 #include "server_connection.h"
 
+#include <simdjson.h>
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -23,8 +32,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <sys/resource.h>
 
 using norvik::NorvikCoreService;
@@ -52,6 +65,17 @@ bool shown(const QQuickItem *i)
         if (!i->isVisible() || i->opacity() == 0)
             return false;
     return true;
+}
+
+// Whether a user card under `root` is drawn on screen.
+bool cardShown(QQuickItem *root)
+{
+    if (!root)
+        return false;
+    if (root->objectName().startsWith(QLatin1String("KullaniciKarti:")) && shown(root))
+        return true;
+    const QList<QQuickItem *> children = root->childItems();
+    return std::any_of(children.begin(), children.end(), [](QQuickItem *c) { return cardShown(c); });
 }
 
 double peakMiB()
@@ -128,7 +152,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("NorvikBench"));
     QCoreApplication::setApplicationName(QStringLiteral("users_page_probe"));
     const int users = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    const int frames = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 600;
+    const int frames = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
     // PROBE_WAIT_MS shortens the waits when looking into a failure.
     const int wait = qEnvironmentVariableIntValue("PROBE_WAIT_MS") > 0 ? qEnvironmentVariableIntValue("PROBE_WAIT_MS") : 600000;
 
@@ -168,15 +192,33 @@ int main(int argc, char **argv)
     Router::instance()->go(QStringLiteral("/keral/admin/ana-sayfa"));
     pause(1500);
 
+    // The stages of the list request, read from the engine's own callbacks: each is
+    // appended after the service's, so it runs once the service's has.
     QElapsedTimer opening;
+    std::map<std::string, double> stages;
+    const auto mark = [&](const char *stage) { stages[stage] = double(opening.nsecsElapsed()) / 1e6; };
+    KullaniciService *service = keral->kullaniciService();
+    auto *istek = service->listeIstek();
+    istek->onStart.append([&](auto &) { mark("sent"); });
+    istek->onProgress.append([&](auto &, auto &) { mark("last-byte"); });
+    const norvik::server::BodyReader reader = istek->readBody;
+    istek->readBody = [&](std::string_view body) {
+        const bool ok = reader(body);
+        mark("parsed");
+        return ok;
+    };
+    const auto filled = QObject::connect(service, &KullaniciService::kullanicilarChanged, service, [&] { mark("filled"); });
+    const auto busy = QObject::connect(istek, &norvik::request_manager::NorvikRequestEngine::busyChanged, istek, [&] {
+        if (!istek->busy() && stages.count("filled"))
+            mark("busy-over");
+    });
     bool seen = false;
-    double openedMs = 0;
     const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         if (seen)
             return;
         QQuickItem *grid = find(window->contentItem(), QStringLiteral("Izgara"));
-        if (grid && grid->property("count").toInt() > 0 && shown(grid)) {
-            openedMs = double(opening.nsecsElapsed()) / 1e6;
+        if (grid && grid->property("count").toInt() > 0 && cardShown(grid)) {
+            mark("cards");
             seen = true;
         }
     });
@@ -188,20 +230,69 @@ int main(int argc, char **argv)
         return 1;
     }
     QObject::disconnect(swapped);
-    std::printf("opened-ms %.1f\n", openedMs);
+    QObject::disconnect(filled);
+    QObject::disconnect(busy);
+    for (const char *stage : {"sent", "last-byte", "parsed", "filled", "busy-over", "cards"}) {
+        if (!stages.count(stage)) {
+            std::fprintf(stderr, "the list request passed no \"%s\" stage\n", stage);
+            return 1;
+        }
+        std::printf("stage-ms %s %.1f\n", stage, stages[stage]);
+    }
+    // The server's share, as it logged it (one list request so far).
+    for (const QString &line : server.lines()) {
+        const QStringList w = line.split(u' ');
+        if (w.size() >= 8 && w[0] == QLatin1String("sure") && w[1] == QLatin1String("/keral/admin/kullanicilar/liste"))
+            std::printf("server-ms %s %s\n", qPrintable(w[3]), qPrintable(w[5]));
+    }
     pause(1200); // the cross-fade
 
-    QQuickItem *frame = find(window->contentItem(), QStringLiteral("contentFrame"));
-    QQuickItem *flick = frame ? frame->childItems().value(0) : nullptr;
+    // The reference: the same reply's bytes, asked for once more, parsed by simdjson's DOM
+    // parser made afresh (as the list is read into fresh memory), and by the list reader.
+    std::string bytes;
+    istek->readBody = [&](std::string_view body) {
+        bytes.assign(body);
+        return reader(body);
+    };
+    service->kullanicilariAl();
+    if (!waitUntil([&] { return !bytes.empty() && !istek->busy(); }, wait))
+        return 1;
+    istek->readBody = reader;
+    std::printf("reply-bytes %zu\n", bytes.size());
+    {
+        QElapsedTimer clock;
+        simdjson::padded_string padded(bytes);
+        clock.start();
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS || !root.is_array())
+            return 1;
+        const double simdMs = double(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        const std::optional<norvik::sistem::KullaniciListesi> ours = norvik::sistem::KullaniciListesi::oku(bytes);
+        const double oursMs = double(clock.nsecsElapsed()) / 1e6;
+        if (!ours || ours->size() != qsizetype(root.get_array().size()))
+            return 1;
+        std::printf("reference-ms %.2f %.2f\n", simdMs, oursMs);
+    }
+    if (frames <= 0) {
+        std::printf("peak-mib %.1f\n", peakMiB());
+        return 0;
+    }
+
+    // The page scrolls as one view: the grid, whose header is the rest of the page.
+    QQuickItem *flick = find(window->contentItem(), QStringLiteral("Izgara"));
     if (!flick)
         return 1;
-    const double bottom = flick->property("contentHeight").toDouble() - flick->height();
+    const double top = flick->property("originY").toDouble() - flick->property("topMargin").toDouble();
+    const double bottom = flick->property("originY").toDouble() + flick->property("contentHeight").toDouble()
+                          + flick->property("bottomMargin").toDouble() - flick->height() - top;
     const double speed = argc > 3 ? QString::fromLocal8Bit(argv[3]).toDouble() : bottom / frames;
     std::printf("rows-px %.0f\n", bottom);
-    scroll(window, flick, "top-to-bottom", frames, [&](int i) { return bottom * (i + 1) / frames; });
-    flick->setProperty("contentY", 0);
+    scroll(window, flick, "top-to-bottom", frames, [&](int i) { return top + bottom * (i + 1) / frames; });
+    flick->setProperty("contentY", top);
     pause(300);
-    scroll(window, flick, "same-speed", frames, [&](int i) { return std::min(bottom, speed * (i + 1)); });
+    scroll(window, flick, "same-speed", frames, [&](int i) { return top + std::min(bottom, speed * (i + 1)); });
     std::printf("peak-mib %.1f\n", peakMiB());
     std::fflush(stdout);
     return 0;

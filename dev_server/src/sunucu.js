@@ -285,7 +285,18 @@ function sunucuOlustur(secenekler) {
   postlar.set('/keral/admin/kullanicilar/liste', async (req, res) => {
     await dosyasizGovde(req, res);
     yoneticiGerekli(req);
-    res.type('json').send(depo.kullaniciListesiMetni());
+    // Benchmarks take the server's own share of a list from here: from the query to the
+    // last byte handed to the system.
+    const bas = istekGunlugu ? process.hrtime.bigint() : 0n;
+    const metin = depo.kullaniciListesiMetni();
+    if (istekGunlugu) {
+      const sorgu = process.hrtime.bigint();
+      res.on('finish', () => {
+        const ms = (t) => (Number(t - bas) / 1e6).toFixed(1);
+        yaz(`sure ${req.path} sorgu-ms ${ms(sorgu)} yazma-ms ${ms(process.hrtime.bigint())} bayt ${Buffer.byteLength(metin)}`);
+      });
+    }
+    res.type('json').send(metin);
   });
 
   postlar.set('/keral/admin/kullanicilar/toplamlar', async (req, res) => {

@@ -2,10 +2,12 @@
 
 #include "http_rules.h"
 #include "log_text.h"
+#include "trusted_authority.h"
 
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <optional>
@@ -292,7 +294,14 @@ void HttpTransfer::attach(Sender send, http::OutgoingRequest request, const http
                 [=, this] { abortFor(HttpOutcome::Failure::Cancelled, QStringLiteral("the request was cancelled")); });
     }
 
-    sendTo(m_unintercepted.request.url(), true);
+    // Sent once the authorities the build trusts are in place: sent before, it could not
+    // verify a server of the baked authority. Only the start-up's first moments wait.
+    tls::whenTrusted(this, [this, token = QPointer<CancelToken>(token)] {
+        if (token && token->isCancelled())
+            fail(HttpOutcome::Failure::Cancelled, QStringLiteral("the request was cancelled"));
+        else
+            sendTo(m_unintercepted.request.url(), true);
+    });
 }
 
 void HttpTransfer::abortFor(HttpOutcome::Failure why, QString description)

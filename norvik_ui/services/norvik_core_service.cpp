@@ -30,7 +30,6 @@ socketio::Client *&socketSlot()
 
 struct BackgroundLoads
 {
-    QFuture<void> tls;
     QFuture<void> networkInformation;
 };
 
@@ -44,22 +43,30 @@ BackgroundLoads *&backgroundLoads()
 // thread goes on, in the order they are needed: the font database (the first text of the
 // first page; fontconfig reads every font's entry), the image-format plugins (the first
 // picture a page shows makes Qt Quick ask every one of what it reads), then, needed only
-// after the first frame, the TLS backend for the socket and the network-information
-// plugins for the network watch. One after the other, the second once the first is done:
-// libraries load one at a time anyway. The GUI thread then finds them loaded. Quitting
+// after the first frame, the TLS backend for the socket, the authorities to trust when the
+// build bakes one in (the system's store is read then, tens of milliseconds that the
+// first frame does not wait for) and the network-information plugins for the network
+// watch. One thread: libraries load one at a time anyway, and a second thread would take
+// the second core from the GUI thread. The GUI thread then finds them loaded. Quitting
 // waits for these loads: a library must not be loading while the program tears down.
 void preloadInBackground()
 {
     if (backgroundLoads())
         return;
     auto *loads = new BackgroundLoads; // process-wide, never released
-    loads->tls = QtConcurrent::run([] {
+    QFuture<void> backend = QtConcurrent::run([] {
         (void)QFontDatabase::families();
         (void)QImageReader::supportedImageFormats();
         tls::loadBackend();
     });
-    loads->networkInformation = loads->tls.then(QThreadPool::globalInstance(),
-                                                [] { (void)QNetworkInformation::availableBackends(); });
+    // Each step follows the one before: a QFuture keeps a single continuation. The trust
+    // is put in place on the pool thread as soon as the authorities are read, and the
+    // network plugins load whatever became of them: an unreadable store is reported
+    // where the trust is put in place.
+    QFuture<QList<QSslCertificate>> authorities =
+        backend.then(QThreadPool::globalInstance(), [] { return tls::authoritiesToTrust(); });
+    loads->networkInformation = tls::trustWhenRead(authorities).then(
+        QThreadPool::globalInstance(), [] { (void)QNetworkInformation::availableBackends(); });
     backgroundLoads() = loads;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                      [] { QThreadPool::globalInstance()->waitForDone(); });
@@ -68,12 +75,6 @@ void preloadInBackground()
 } // namespace
 
 namespace detail {
-
-QFuture<void> tlsBackendLoaded()
-{
-    BackgroundLoads *loads = backgroundLoads();
-    return loads ? loads->tls : QtFuture::makeReadyFuture();
-}
 
 QFuture<void> networkInformationLoaded()
 {
@@ -142,8 +143,11 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
         throw ServiceError("the GUI application object must exist before start-up");
     preloadInBackground();
     // A baked-in authority is trusted besides the system's, whose store takes a while to
-    // read: that happens on a pool thread until the socket, the first to need it.
-    QFuture<QList<QSslCertificate>> authorities = tls::authoritiesToTrustInBackground();
+    // read: that happens on the pool thread (preloadInBackground()), and secure
+    // connections wait for it (see tls::whenTrusted()). A baked authority that cannot be
+    // read is a broken build: said now, not at the first connection.
+    if (tls::hasBakedAuthority() && tls::bakedAuthorities().isEmpty())
+        throw ServiceError("the certificate authority baked into this build could not be read");
 
     // Preferred orientations: a desktop window has no orientation to ask for; the list
     // stays in the settings for platforms that have one.
@@ -164,12 +168,6 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     // The notification and initial-intent hooks (empty on the desktop).
     co_await bildirimleriKur();
     co_await onInitialIntent();
-
-    try {
-        tls::trust(co_await authorities);
-    } catch (const std::runtime_error &e) {
-        throw ServiceError(e.what());
-    }
 
     // The socket, when the settings ask for one.
     if (serviceSettings().connectWebSocket)

@@ -7,6 +7,7 @@
 #include "object_id.h"
 #include "shared_http_client.h"
 #include "socketio_client.h"
+#include "trusted_authority.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -226,13 +227,11 @@ QCoro::Task<> soketAc()
                [](const Json &) { NorvikCoreService::state()->setWsBagli(false); });
 
     // Connect; the connection itself is not awaited. While the pool thread still loads the
-    // TLS backend, the connection starts once it is in: opening now would make this thread
-    // wait for it instead of going on with the first page.
-    QFuture<void> tls = detail::tlsBackendLoaded();
-    if (tls.isFinished())
-        client->connectToServer();
-    else
-        tls.then(client, [client] { client->connectToServer(); });
+    // TLS backend and the authorities to trust, the connection starts once they are in:
+    // opening now would make this thread wait for the backend instead of going on with
+    // the first page, and could not verify a server of the baked authority. The
+    // authorities are read after the backend, so once they are in, both are.
+    tls::whenTrusted(client, [client] { client->connectToServer(); });
 }
 
 } // namespace detail

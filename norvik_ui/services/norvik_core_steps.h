@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
+#include <QList>
 
 namespace norvik::detail {
 
@@ -13,9 +14,9 @@ void httpIstemcisiKur();
 QCoro::Task<> cerezDeposuKur();
 // The translation files, in order.
 QCoro::Task<> cevirileriYukle();
-// Finished once the start-up's pool thread has loaded the TLS backend, or the plugins of
-// QNetworkInformation; finished from the start when no start-up began those loads.
-QFuture<void> tlsBackendLoaded();
+// Finished once the start-up's pool thread has loaded the plugins of QNetworkInformation;
+// finished from the start when no start-up began that load. Watched, never continued:
+// a QFuture keeps a single continuation.
 QFuture<void> networkInformationLoaded();
 // Opens the socket when the settings ask for it; does not wait for the connection.
 QCoro::Task<> soketAc();

@@ -1,5 +1,6 @@
 #include "network_watch.h"
 
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 #include <QTimer>
@@ -44,10 +45,18 @@ void NetworkWatch::start(QFuture<void> pluginsLoaded)
     if (m_started)
         return;
     m_started = true;
-    if (pluginsLoaded.isFinished())
+    if (pluginsLoaded.isFinished()) {
         startWatching();
-    else
-        pluginsLoaded.then(this, [this] { startWatching(); });
+        return;
+    }
+    // A watcher of ours rather than QFuture::then(this, ...), which aborts the program
+    // when the plugins finish loading after this object is gone.
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        startWatching();
+    });
+    watcher->setFuture(pluginsLoaded);
 }
 
 // The platform's reachability when the default backend (NetworkManager's) loads, else

@@ -3,7 +3,8 @@
 // totals and one list request per visit, the busy and empty-list cards while the first
 // list loads, "➕ Hemen Ekle" reloading without opening anything, totals events heard
 // only while the page is shown, the crown only on super administrators' cards, only the
-// cards on screen made, the form's request with and without a picture, the busy lock, a
+// cards on screen made, the column centred and the focus kept on "♻" (Return reloading)
+// whatever the window did first, the form's request with and without a picture, the busy lock, a
 // picture that went away, a reopened form starting empty, and a failed list keeping the
 // cards.
 #include "dev_server.h"
@@ -111,8 +112,7 @@ class TstAdminSayfalari : public QObject
     {
         // Cards the grid has let go of may linger, hidden, until they are deleted.
         const auto all = cards();
-        return std::any_of(all.begin(), all.end(), [](QQuickItem *c) { return shown(c); })
-            && item(QStringLiteral("IzgaraKatmani"))->opacity() == 1;
+        return std::any_of(all.begin(), all.end(), [](QQuickItem *c) { return shown(c) && c->opacity() == 1; });
     }
     // The forms the server received at the add-user address, as the log shows them.
     QList<QJsonObject> forms()
@@ -145,15 +145,29 @@ class TstAdminSayfalari : public QObject
         Router::instance()->go(path);
         QCOMPARE(Router::instance()->currentPath(), path);
     }
-    // The area's scrolling frame.
+    // The users page's own scrolling view (the grid of cards, the rest of the page its
+    // header), or else the area's scrolling frame.
     QQuickItem *scroller() const
     {
+        if (QQuickItem *grid = item(QStringLiteral("Izgara")))
+            return grid;
         auto *frame = item(QStringLiteral("contentFrame"));
         return frame ? frame->childItems().value(0) : nullptr;
     }
+    // The first and the last place of a scrolling view (a grid view's content starts above
+    // zero, at its header).
+    static qreal top(QQuickItem *flick)
+    {
+        return flick->property("originY").toReal() - flick->property("topMargin").toReal();
+    }
+    static qreal bottom(QQuickItem *flick)
+    {
+        return std::max(top(flick), flick->property("originY").toReal() + flick->property("contentHeight").toReal()
+                                        + flick->property("bottomMargin").toReal() - flick->height());
+    }
     void openForm()
     {
-        scroller()->setProperty("contentY", 0);
+        scroller()->setProperty("contentY", top(scroller()));
         click(item(QStringLiteral("EkleDugmesi")));
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("KullaniciEkleForm")) && item(QStringLiteral("Kutu:isim")), kWait);
         QTRY_VERIFY(formService());
@@ -325,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(flick);
         QSet<int> seen;
         int crowns = 0;
-        for (qreal y = 0;; y += 400) {
+        for (qreal y = top(flick);; y += 400) {
             flick->setProperty("contentY", y);
             QTest::qWait(50);
             const auto now = cards();
@@ -343,12 +357,12 @@ private Q_SLOTS:
                     ++crowns;
                 seen.insert(index);
             }
-            if (y > flick->property("contentHeight").toReal())
+            if (y > bottom(flick))
                 break;
         }
         QCOMPARE(seen.size(), total);
         QCOMPARE(crowns, 9);
-        flick->setProperty("contentY", 0);
+        flick->setProperty("contentY", top(flick));
     }
 
     // From the top to the end in one step (End, a scroll bar dragged): only the cards
@@ -361,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(flick && grid);
         auto *holder = grid->property("contentItem").value<QQuickItem *>();
         QVERIFY(holder);
-        flick->setProperty("contentY", 0);
+        flick->setProperty("contentY", top(flick));
         QTest::qWait(100);
         QSet<QString> before;
         for (QQuickItem *c : holder->childItems())
@@ -372,7 +386,7 @@ private Q_SLOTS:
                 if (!before.contains(c->objectName()))
                     made.insert(c->objectName());
         });
-        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", bottom(flick));
         QTest::qWait(100);
         disconnect(counting);
         const int last = m_kullanicilar->kullaniciSayisi() - 1;
@@ -385,7 +399,69 @@ private Q_SLOTS:
         QTRY_VERIFY(lastShown());
         // Some ten rows at the most, whatever lies between; all of the 201 before.
         QVERIFY2(made.size() <= 4 * 10, qPrintable(QString::number(made.size())));
-        flick->setProperty("contentY", 0);
+        flick->setProperty("contentY", top(flick));
+    }
+
+    // The page's header as a person without a mouse meets it. Shown first in a narrower
+    // window, the column is centred once the window is wide, and stays so when the
+    // keyboard brings a control into view; the cards coming in leave the focus on "♻",
+    // and Return or Space there asks for the list again.
+    void keyboardOnTheHeaderAndACentredColumn()
+    {
+        go(QStringLiteral("/keral/uye/pdks"));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("AdminKullanicilar")), kWait); // the last visit's page faded out
+        const QSize wide = m_window->size();
+        m_window->resize(520, wide.height());
+        QTRY_COMPARE(m_window->width(), 520);
+        go(kSayfa);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_kullanicilar->listeIstek()->busy() && cardsShown(), kWait);
+        QQuickItem *yenile = item(QStringLiteral("YenileDugmesi"));
+        QVERIFY(yenile);
+        yenile->forceActiveFocus(Qt::TabFocusReason);
+        m_window->resize(wide);
+        QTRY_COMPARE(m_window->width(), wide.width());
+
+        QQuickItem *grid = item(QStringLiteral("Izgara"));
+        QVERIFY(grid);
+        // The column (the grid's header) as far from the page's left edge as from its right.
+        const auto columnGaps = [&] {
+            auto *header = grid->property("headerItem").value<QQuickItem *>();
+            const qreal left = header->mapToItem(grid, QPointF(0, 0)).x();
+            return QString::asprintf("%.0f %.0f", left, grid->width() - left - header->width());
+        };
+        const auto centred = [&] {
+            const QStringList gaps = columnGaps().split(u' ');
+            return gaps.first() == gaps.last() && gaps.first().toInt() > 100;
+        };
+        QTRY_VERIFY2(centred(), qPrintable(columnGaps()));
+        // What a person sees of it: "➕" ends where the column does.
+        QQuickItem *ekle = item(QStringLiteral("EkleDugmesi"));
+        const qreal ekleSag = ekle->mapToItem(grid, QPointF(ekle->width(), 0)).x();
+        QCOMPARE(qRound(ekleSag), qRound(grid->width() - columnGaps().split(u' ').last().toDouble()));
+
+        Engine *istek = m_kullanicilar->listeIstek();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            QTest::qWait(300);
+            const QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY2(yenile->hasActiveFocus(), qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+            QSignalSpy busy(istek, &Engine::busyChanged);
+            m_server.pause();
+            QTest::keyClick(m_window, key);
+            QTRY_VERIFY_WITH_TIMEOUT(istek->busy(), 3000);
+            m_server.resume();
+            while (busy.size() < 2 || istek->busy())
+                QVERIFY(busy.wait(kWait));
+            QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+            QVERIFY2(centred(), qPrintable(columnGaps()));
+        }
+        QTest::qWait(300);
+        QVERIFY(yenile->hasActiveFocus());
+
+        // Tab to "➕": the grid brings it into view without moving the column aside.
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QTRY_VERIFY(ekle->hasActiveFocus());
+        QTest::qWait(100);
+        QVERIFY2(centred(), qPrintable(columnGaps()));
     }
 
     // Without a picture: only "req_body", its keys in order, nulls where nothing was

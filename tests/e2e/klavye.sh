@@ -3,7 +3,8 @@
 # in its own X display against the development server: log in (the name, Tab, the
 # password, Tab to "🚪 Giriş Yap", Enter; Enter in a box logs nobody in); open "Admin Paneli" and the users page, open the add-user dialog,
 # fill it and submit it; close the dialog with Escape and find the focus back on "➕";
-# "♻" and "Ekle" announce themselves busy while their request waits for the server;
+# "♻" keeps the focus as the list comes in, the page's column centred, and "♻" and "Ekle"
+# announce themselves busy while their request waits for the server;
 # go to the settings and the update page and check for updates; open the release notes
 # and close them with Escape. What has the focus is read as a screen reader reads it.
 #   klavye.sh <norvik-keral binary> <source dir> <artifact dir>
@@ -83,6 +84,22 @@ states() { atspi states "$1" "push button"; }
 has_state() { [[ " $(states "$2") " == *" $1 "* ]]; }
 lacks_state() { local s; s=$(states "$2") && [[ " $s " != *" $1 "* ]]; }
 wait_for 10 lacks_state busy "Listeyi yenile" || fail "'♻' is busy with no list on its way: '$(states "Listeyi yenile")'"
+# The list is in and its cards have faded in: the focus stayed on "♻" (the cards do not
+# take it as they come), and the page's column sits in the middle of the room right of the
+# side menu, as wide on its left ("Kullanıcı Listesi") as on its right ("➕").
+sleep 1.5
+focus_is "push button" "Listeyi yenile" || fail "the focus left '♻' as the list came in: '$(focused)'"
+column_gaps() {
+  local menu title add mx mw tx ax aw _
+  menu=$(atspi find "Admin Paneli" "menu item") && title=$(atspi find "Kullanıcı Listesi") &&
+    add=$(atspi find "Kullanıcı ekle" "push button") || return 1
+  read -r mx _ mw _ <<<"$menu"
+  read -r tx _ _ _ <<<"$title"
+  read -r ax _ aw _ <<<"$add"
+  echo "$((tx - mx - mw)) $((WX + 1200 - ax - aw))"
+}
+centred() { local l r; read -r l r <<<"$(column_gaps)" && ((l > 50 && l - r <= 2 && r - l <= 2)); }
+centred || { shoot; keep column-aside; fail "the users page's column is not centred (room left and right: $(column_gaps))"; }
 kill -STOP "$SERVER_PID"
 key Return
 wait_for 5 has_state busy "Listeyi yenile" || { shoot; keep busy-missing; kill -CONT "$SERVER_PID"; fail "'♻' waits for the list but is not busy: '$(states "Listeyi yenile")'"; }
@@ -90,6 +107,7 @@ kill -CONT "$SERVER_PID"
 wait_for 15 lacks_state busy "Listeyi yenile" || fail "'♻' stays busy after the list came: '$(states "Listeyi yenile")'"
 key Tab
 focus_is "push button" "Kullanıcı ekle" || fail "Tab did not reach 'Kullanıcı ekle': '$(focused)'"
+centred || { shoot; keep column-aside; fail "the column moved aside as the focus went on (room left and right: $(column_gaps))"; }
 
 # --- the add-user dialog, filled and sent from the keyboard.
 log "add a user"

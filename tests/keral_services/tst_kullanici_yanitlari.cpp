@@ -112,6 +112,81 @@ private Q_SLOTS:
         QCOMPARE(m_service->kullaniciModeli()->rowCount(), rows.size());
     }
 
+    // The list is checked in the same pass that reads it: what the JSON grammar, UTF-8
+    // or the depth limit refuses is no list at all, and what they allow is read in full.
+    void readerChecksAsItReads_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("rows"); // "<refused>" alone when it is no list
+        const QStringList refused{"<refused>"};
+        const auto nested = [](int depth) {
+            return QByteArray(depth, '[') + QByteArray(depth, ']');
+        };
+        QTest::newRow("256 levels, the limit") << nested(256) << QStringList{"<none>|||0"};
+        QTest::newRow("257 levels") << nested(257) << refused;
+        QTest::newRow("too deep inside a record") << "[{\"ek\":" + nested(255) + "}]" << refused;
+        QTest::newRow("space around and between") << q(" \n[ { '_id' : 'a' , 'isim':'B' } ,\t{} ]\r\n")
+                                                  << QStringList{"a|B||0", "<none>|||0"};
+        QTest::newRow("escapes, a key written with one")
+            << q("[{'\\u0069sim':'\\u00c7a\\\"\\\\\\/\\n','soyIsim':'\\ud83d\\ude00'}]")
+            << QStringList{QStringLiteral("<none>|Ça\"\\/\n|😀|0")};
+        QTest::newRow("rights written with an escape") << q("[{'yetkiler':['S\\u00fcper Y\\u00f6netici']}]")
+                                                      << QStringList{"<none>|||1"};
+        QTest::newRow("a number id as the JSON library writes it") << q("[{'_id':-1.5e2},{'_id':1e-400}]")
+                                                                   << QStringList{"-150.0|||0", "0.0|||0"};
+        QTest::newRow("text after the list") << q("[] x") << refused;
+        QTest::newRow("two lists") << q("[][]") << refused;
+        QTest::newRow("a comma too many") << q("[{'_id':'a'},]") << refused;
+        QTest::newRow("a key without a value") << q("[{'_id'}]") << refused;
+        QTest::newRow("a key that is no text") << q("[{1:'a'}]") << refused;
+        QTest::newRow("single quotes") << QByteArray("[{'_id':'a'}]") << refused;
+        QTest::newRow("a leading zero") << q("[{'_id':01}]") << refused;
+        QTest::newRow("a bare point") << q("[1.]") << refused;
+        QTest::newRow("a number too large for a double") << q("[{'_id':1e400}]") << refused;
+        QTest::newRow("a word cut short") << q("[tru]") << refused;
+        QTest::newRow("a control character in a text") << QByteArray("[\"a\tb\"]") << refused;
+        QTest::newRow("an unknown escape") << q("['\\x41']") << refused;
+        QTest::newRow("a lone high surrogate") << q("[{'isim':'\\ud83d'}]") << refused;
+        QTest::newRow("a lone low surrogate") << q("[{'isim':'\\ude00'}]") << refused;
+        QTest::newRow("UTF-8 cut short") << QByteArray("[{\"isim\":\"\xc3\"}]") << refused;
+        QTest::newRow("an overlong UTF-8 form") << QByteArray("[{\"isim\":\"\xc0\xaf\"}]") << refused;
+        QTest::newRow("a surrogate in UTF-8") << QByteArray("[{\"isim\":\"\xed\xa0\x80\"}]") << refused;
+        QTest::newRow("bad UTF-8 in a skipped value") << QByteArray("[{\"eposta\":\"\xff\"}]") << refused;
+        QTest::newRow("a text not closed") << q("[{'isim':'Ada}]") << refused;
+        QTest::newRow("nothing") << QByteArray() << refused;
+    }
+    void readerChecksAsItReads()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, rows);
+        const std::optional<KullaniciListesi> liste = KullaniciListesi::oku(std::string_view(text.constData(), size_t(text.size())));
+        QCOMPARE(liste ? satirlar(*liste) : QStringList{"<refused>"}, rows);
+    }
+
+    // A long list in one go: its texts are kept whole past the reader's first guess of
+    // their room, which it takes from the first record.
+    void aLongListIsReadWhole()
+    {
+        QByteArray text = "[";
+        const int n = 5000;
+        for (int i = 0; i < n; ++i) {
+            // The first record is the shortest, so the rest outgrow the room guessed from it.
+            const QByteArray isim = i == 0 ? QByteArray("A") : "Ayşe Nur " + QByteArray::number(i) + " Çelik";
+            text += (i ? "," : "") + q("{'_id':'") + QByteArray::number(i) + q("','isim':'") + isim
+                    + q("','eposta':'u@x.y','yetkiler':[") + (i % 7 == 0 ? q("'Süper Yönetici'") : QByteArray()) + "]}";
+        }
+        text += "]";
+        const std::optional<KullaniciListesi> liste = KullaniciListesi::oku(std::string_view(text.constData(), size_t(text.size())));
+        QVERIFY(liste);
+        QCOMPARE(liste->size(), n);
+        QCOMPARE(liste->isim(0), QStringLiteral("A"));
+        for (int i : {1, 777, n - 1}) {
+            QCOMPARE(liste->id(i), std::optional<QString>(QString::number(i)));
+            QCOMPARE(liste->isim(i), QStringLiteral("Ayşe Nur %1 Çelik").arg(i));
+            QCOMPARE(liste->superYonetici(i), i % 7 == 0);
+        }
+    }
+
     // Whatever is not a JSON list leaves the list as it was; the run still ends with the
     // busy flag back a second later.
     void notAListKeepsThePrevious_data()

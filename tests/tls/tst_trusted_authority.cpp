@@ -2,8 +2,12 @@
 // a CA list turns off its own lookup in the system store.
 #include "trusted_authority.h"
 
+#include <QPromise>
 #include <QSslConfiguration>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using namespace norvik;
 
@@ -23,6 +27,60 @@ class TstTrustedAuthority : public QObject
     }
 
 private Q_SLOTS:
+    // Runs first: the baked authority is not yet trusted, so its arrival can be seen.
+    void trustReadLaterReachesOnlyTheWaitersStillThere()
+    {
+        const QList<QSslCertificate> baked = tls::bakedAuthorities();
+        QVERIFY(!baked.isEmpty());
+        QVERIFY(!QSslConfiguration::defaultConfiguration().caCertificates().contains(baked.first()));
+
+        QPromise<QList<QSslCertificate>> read;
+        read.start();
+        QFuture<void> trusted = tls::trustWhenRead(read.future());
+        QVERIFY(!tls::trustReady().isFinished());
+        QVERIFY(tls::trustWhenRead(QtFuture::makeReadyFuture(QList<QSslCertificate>{})).isFinished());
+
+        // Several waiters (the socket, the first requests), the last one gone before the
+        // read ends: each still there is called once, on its own thread; the gone one never.
+        QObject first;
+        QObject second;
+        QList<QObject *> called;
+        QList<QThread *> calledOn;
+        for (QObject *waiter : {&first, &second}) {
+            tls::whenTrusted(waiter, [&called, &calledOn, waiter] {
+                called.append(waiter);
+                calledOn.append(QThread::currentThread());
+            });
+        }
+        auto *gone = new QObject;
+        bool goneCalled = false;
+        tls::whenTrusted(gone, [&goneCalled] { goneCalled = true; });
+        delete gone;
+        QVERIFY(called.isEmpty());
+
+        // Finished on a thread of its own, as the start-up's read is on the pool's.
+        std::unique_ptr<QThread> reader(QThread::create([&read, &baked] {
+            read.addResult(baked);
+            read.finish();
+        }));
+        reader->start();
+        QVERIFY(reader->wait(30000));
+        QVERIFY(tls::trustReady().isFinished());
+        QVERIFY(trusted.isFinished());
+        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().contains(baked.first()));
+        QTRY_COMPARE(called.size(), 2);
+        QVERIFY(called.contains(&first) && called.contains(&second));
+        QCOMPARE(calledOn, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
+
+        // Once the trust is in, a new waiter goes on at once, and nobody is called twice.
+        bool calledAtOnce = false;
+        tls::whenTrusted(&first, [&calledAtOnce] { calledAtOnce = true; });
+        QVERIFY(calledAtOnce);
+        QTest::qWait(50);
+        QCOMPARE(called.size(), 2);
+        QVERIFY(!goneCalled);
+    }
+
     void bakedAndSystemAuthoritiesAreTrusted()
     {
         // The test builds bake the development authority in.

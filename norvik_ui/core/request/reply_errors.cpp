@@ -48,13 +48,6 @@ std::optional<Json> parseBody(std::string_view body)
     return value;
 }
 
-bool isJson(std::string_view body)
-{
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        return true;
-    return !json::nestsDeeperThan(body, kMaxDepth) && Json::accept(body.begin(), body.end());
-}
-
 std::optional<NorvikErrors> envelopeErrors(const Json &body)
 {
     if (!body.is_object())

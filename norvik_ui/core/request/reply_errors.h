@@ -17,8 +17,6 @@ inline constexpr int kMaxDepth = 256;
 // Parses a reply body. An empty body is JSON null; text that is not JSON (or nests
 // deeper than kMaxDepth) gives nothing.
 [[nodiscard]] std::optional<Json> parseBody(std::string_view body);
-// Whether parseBody would give a value, without building it.
-[[nodiscard]] bool isJson(std::string_view body);
 
 // The errors the envelope of a success reply reports: a JSON object whose "durum" is an
 // object with "hata" true and "hatalar" an array. One item per element of "hatalar"

@@ -59,15 +59,16 @@ Verdict otherFailure(const QString &description)
     return v;
 }
 
-Verdict judge(const HttpOutcome &outcome, bool decode)
+Verdict judge(const HttpOutcome &outcome, const BodyReader &read)
 {
     using F = HttpOutcome::Failure;
     Verdict v;
     switch (outcome.failure) {
     case F::None: {
         const std::string_view text(outcome.body.constData(), outcome.body.size());
-        std::optional<Json> body = decode ? reply::parseBody(text)
-                                   : reply::isJson(text) ? std::optional<Json>(Json()) : std::nullopt;
+        std::optional<Json> body = !read      ? reply::parseBody(text)
+                                   : read(text) ? std::optional<Json>(Json())
+                                                : std::nullopt;
         if (!body) {
             v.kind = Verdict::Kind::ClientFailure;
             v.errors = reply::describedError(QStringLiteral("the reply is not JSON"));

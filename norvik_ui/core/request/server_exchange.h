@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace norvik::socketio {
 class Client;
@@ -52,8 +54,12 @@ struct Verdict
     NorvikErrors errors; // for the two failures
 };
 
-// With `decode` false a JSON reply is only checked, not decoded: `body` stays null.
-[[nodiscard]] Verdict judge(const HttpOutcome &outcome, bool decode = true);
+// Reads a success's body in place of decoding it; false refuses it (see judge()).
+using BodyReader = std::function<bool(std::string_view body)>;
+
+// With `read` given, a success's body is not decoded (`body` stays null): the reader
+// takes it in one pass, and a body it refuses is judged as a reply that is not JSON.
+[[nodiscard]] Verdict judge(const HttpOutcome &outcome, const BodyReader &read = {});
 // A failure that is not the HTTP client's (no socket, a callback that failed...).
 [[nodiscard]] Verdict otherFailure(const QString &description);
 

@@ -120,13 +120,11 @@ QCoro::Task<> NorvikRequestEngine::start()
             break;
         }
 
-        server::Verdict verdict = server::judge(outcome, decodeResult);
+        server::Verdict verdict = server::judge(outcome, readBody);
         if (verdict.kind == server::Verdict::Kind::Success) {
             // The envelope is the owner's business here: any JSON reply is a response.
-            if (decodeResult)
+            if (!readBody)
                 record->result = std::move(verdict.body);
-            else
-                record->body = outcome.body;
             // Not a failure of the HTTP client when a callback refuses the reply: not retried.
             try {
                 const QList<ResponseCallback> snapshot = onResponse;

@@ -5,6 +5,7 @@
 #include "json.h"
 #include "norvik_errors.h"
 #include "norvik_form_data.h"
+#include "server_exchange.h"
 #include "shared_http_client.h"
 
 #include <QCoro/QCoroTask>
@@ -26,10 +27,8 @@ namespace norvik::request_manager {
 // with fail().
 struct NorvikRequestResponse
 {
+    // Null for an engine with a body reader, which keeps what it read itself.
     std::optional<Json> result;
-    // The reply body as it arrived, for an engine whose owner decodes it itself
-    // (decodeResult false); empty otherwise.
-    QByteArray body;
     // Set by fail(): why the reply could not be used.
     std::optional<QString> failure;
 
@@ -55,10 +54,11 @@ public:
 
     QString path;
     NorvikRequestBody data;
-    // False: the reply is still checked to be JSON, but it is not decoded into the
-    // record's `result`; onResponse callbacks read `body` and decode it themselves, so
-    // that a large list is never held as a tree of JSON values.
-    bool decodeResult = true;
+    // When set, a success's body is handed to it instead of being decoded into the
+    // record's `result`: it checks and reads the body in one pass, keeping what its owner
+    // needs, so that a large list is never held as a tree of JSON values. A body it
+    // refuses counts as a reply that is not JSON (retried like one).
+    server::BodyReader readBody;
     int retryCount = 2;
     std::chrono::milliseconds retryDelay{300};
     // Handed to every attempt; cancelling it ends the attempt in progress. A cancelled

@@ -101,22 +101,28 @@ void NorvikFocus::reveal(QQuickItem *item)
         if (!content)
             continue;
         const QRectF shown = item->mapRectToItem(content, item->boundingRect()).adjusted(-margin, -margin, margin, margin);
-        const auto follow = [&](const char *position, const char *origin, const char *extent, qreal start, qreal end,
-                                qreal size) {
+        // The view's margins are part of its range: a grid centred by its left margin rests
+        // at minus that margin, and clamping to the origin alone would pull it to the side.
+        const auto follow = [&](const char *position, const char *origin, const char *extent, const char *startMargin,
+                                const char *endMargin, qreal start, qreal end, qreal size) {
             const qreal now = frame->property(position).toReal();
             qreal wanted = now;
             if (start < now)
                 wanted = start;
             else if (end > now + size)
                 wanted = end - size;
-            const qreal low = frame->property(origin).toReal();
-            const qreal high = low + std::max<qreal>(0, frame->property(extent).toReal() - size);
+            const qreal low = frame->property(origin).toReal() - frame->property(startMargin).toReal();
+            const qreal high = low + std::max<qreal>(0, frame->property(startMargin).toReal() +
+                                                            frame->property(extent).toReal() +
+                                                            frame->property(endMargin).toReal() - size);
             wanted = std::clamp(wanted, low, high);
             if (!qFuzzyCompare(wanted + 1, now + 1))
                 frame->setProperty(position, wanted);
         };
-        follow("contentY", "originY", "contentHeight", shown.top(), shown.bottom(), frame->height());
-        follow("contentX", "originX", "contentWidth", shown.left(), shown.right(), frame->width());
+        follow("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", shown.top(), shown.bottom(),
+               frame->height());
+        follow("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", shown.left(), shown.right(),
+               frame->width());
     }
 }
 

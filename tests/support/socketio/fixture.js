@@ -29,7 +29,8 @@
 //   {"alindi": <event name>}, "ikinci"
 // except events whose name starts with "sessiz." (never acknowledged).
 // The event "bench.burst" (count, ack) makes the server send `count` totals events to
-// that socket, then acknowledge.
+// that socket, then acknowledge; once all of them are written out it reports
+//   {"type":"burst","events":N,"seconds":s}   (from the request to the last write)
 
 const fs = require('node:fs');
 const https = require('node:https');
@@ -89,9 +90,17 @@ io.on('connection', (socket) => {
   report({ type: 'connection', id: socket.id, headers: socket.handshake.headers });
   socket.on('disconnect', (reason) => report({ type: 'disconnect', id: socket.id, reason }));
   socket.on('bench.burst', (count, ack) => {
+    const start = process.hrtime.bigint();
     const payload = { desktop: 3, machine: 0, mobile: 2, tablet: 0, tv: 1 };
     for (let i = 0; i < count; i++) socket.emit(TOTALS_EVENT, payload);
     if (typeof ack === 'function') ack(count);
+    // The burst is out once the connection's write buffer has drained for the last time.
+    const written = () => {
+      if (socket.conn.writeBuffer.length > 0) return;
+      socket.conn.off('drain', written);
+      report({ type: 'burst', events: count, seconds: Number(process.hrtime.bigint() - start) / 1e9 });
+    };
+    socket.conn.on('drain', written);
   });
   socket.onAny((name, ...args) => {
     if (name === 'bench.burst') return;

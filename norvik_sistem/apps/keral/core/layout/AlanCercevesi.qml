@@ -32,8 +32,14 @@ Item {
 
         Flickable {
             id: flick
+            // A page with a scrolling view of its own (kendiKaydirir) gets the frame's
+            // height and scrolls itself: two scrolling views in one would fight over
+            // every drag.
+            readonly property bool sayfaKaydirir: page.view ? page.view.kendiKaydirir === true : false
             anchors.fill: parent
             clip: true
+            interactive: !sayfaKaydirir
+            onSayfaKaydirirChanged: if (sayfaKaydirir) contentY = 0
             boundsBehavior: Flickable.DragAndOvershootBounds
             contentWidth: width
             contentHeight: page.height

@@ -5,7 +5,6 @@
 
 #include <QTimer>
 
-
 namespace norvik::sistem {
 
 using request_manager::NorvikRequestResponse;
@@ -43,17 +42,18 @@ void KullaniciService::onInit()
     if (m_listeIstek)
         return;
     m_listeIstek = buildEngine(QStringLiteral("/keral/admin/kullanicilar/liste"));
-    // The list is read from the reply's text into its compact form: a company's whole
-    // staff never becomes a tree of JSON values.
-    m_listeIstek->decodeResult = false;
-    m_listeIstek->onResponse.append([this](Engine &, NorvikRequestResponse &response) {
-        std::optional<KullaniciListesi> liste
-            = KullaniciListesi::oku(std::string_view(response.body.constData(), size_t(response.body.size())));
-        if (!liste) {
-            response.fail(QStringLiteral("the user list is not a JSON array"));
+    // The list is read from the reply's text into its compact form in one pass that also
+    // checks it: a company's whole staff never becomes a tree of JSON values. Anything but
+    // a JSON array fails the attempt as a reply that is not JSON.
+    m_listeIstek->readBody = [this](std::string_view body) {
+        m_okunanListe = KullaniciListesi::oku(body);
+        return m_okunanListe.has_value();
+    };
+    m_listeIstek->onResponse.append([this](Engine &, NorvikRequestResponse &) {
+        if (!m_okunanListe)
             return;
-        }
-        m_model.degistir([&] { m_kullanicilar = std::move(*liste); });
+        m_model.degistir([&] { m_kullanicilar = std::move(*m_okunanListe); });
+        m_okunanListe.reset();
         Q_EMIT kullanicilarChanged();
     });
 

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
+
+#include <optional>
 #include <qqmlregistration.h>
 
 #include "json.h"
@@ -70,6 +72,8 @@ private:
                             {"sistem_kullanici", 0},
                             {"soket_sayisi", 0}};
     KullaniciListesi m_kullanicilar;
+    // Read from a reply, until the run's response hands it to the model.
+    std::optional<KullaniciListesi> m_okunanListe;
     KullaniciListesiModeli m_model{this};
     Engine *m_listeIstek = nullptr;
     Engine *m_toplamlarIstek = nullptr;
