@@ -40,6 +40,9 @@ using release_fixture::Files;
 
 namespace {
 constexpr int kWait = 30000;
+// How long a check that changes nothing is given before the page is looked at: the
+// sanitizer build reads the certificate stores many times slower.
+constexpr int kSettle = NORVIK_SANITIZERS ? 15000 : 1500;
 const QString kHome = QStringLiteral("/keral/uye/ayarlar/ana-sayfa");
 const QString kUpdate = QStringLiteral("/keral/uye/ayarlar/guncelleme");
 } // namespace
@@ -206,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(shown(item(QStringLiteral("kontrolButonu"))));
         QCOMPARE(textOf(QStringLiteral("kontrolButonu")), QStringLiteral("💡 Güncellemeleri Kontrol Et"));
         click(item(QStringLiteral("kontrolButonu")));
-        QTest::qWait(1500);
+        QTest::qWait(kSettle);
         QVERIFY(shown(item(QStringLiteral("kontrolButonu"))));
         QVERIFY(!shown(item(QStringLiteral("guncellemeKarti"))));
 
@@ -217,7 +220,7 @@ private Q_SLOTS:
         page()->setProperty("guncellemeAdresi", QUrl(m_server.url() + QStringLiteral("/yok")));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Güncelleme kontrolü sırasında bir hata oluştu: ")));
         click(item(QStringLiteral("kontrolButonu")));
-        QTest::qWait(1500);
+        QTest::qWait(kSettle);
         QVERIFY(shown(item(QStringLiteral("kontrolButonu"))));
         QVERIFY(!page()->property("_updateAvailable").toBool());
     }

@@ -563,7 +563,10 @@ private Q_SLOTS:
         QVERIFY(!out.offer);
         QVERIFY2(out.error.contains(QLatin1String("longer than")), qPrintable(out.error));
         QVERIFY2(*sent < (qint64(1) << 30), "the check read on past its cap");
-        QVERIFY2(after - before < 32 * 1024 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(after - before)));
+        // The sanitizer build holds freed buffers back in its quarantine and adds an eighth
+        // for its shadow memory: still far below what reading on past the cap would take.
+        const qint64 bound = (NORVIK_SANITIZERS ? 96 : 32) * 1024 * 1024;
+        QVERIFY2(after - before < bound, qPrintable(QStringLiteral("grew by %1 bytes").arg(after - before)));
     }
 
     void downloadFetchesEachFileOnce()
