@@ -9,6 +9,10 @@
 #
 # norvik_library(<target> SOURCES ...)
 #   A plain static library without QML.
+#
+# Each library has one include root, and headers are included with their folder from it
+# (<updater/installer.h>): NORVIK_INCLUDE_ROOT when the folder above sets it, else the
+# library's own folder.
 
 function(norvik_qml_module target)
   cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPENDS" ${ARGN})
@@ -22,7 +26,9 @@ function(norvik_qml_module target)
     RESOURCES ${ARG_RESOURCES}
     DEPENDENCIES ${ARG_DEPENDS}
   )
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  norvik_include_root(${target})
+  # Qt 6.4's generated type registration includes each QML type's header by file name.
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   norvik_warnings(${target})
   string(REPLACE "." "_" plugin_class "${ARG_URI}")
   set_property(GLOBAL APPEND PROPERTY NORVIK_QML_PLUGIN_CLASSES "${plugin_class}Plugin")
@@ -32,8 +38,16 @@ endfunction()
 function(norvik_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   qt_add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  norvik_include_root(${target})
   norvik_warnings(${target})
+endfunction()
+
+function(norvik_include_root target)
+  if(DEFINED NORVIK_INCLUDE_ROOT)
+    target_include_directories(${target} PUBLIC ${NORVIK_INCLUDE_ROOT})
+  else()
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
 endfunction()
 
 function(norvik_warnings target)

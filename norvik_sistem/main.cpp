@@ -1,9 +1,9 @@
 // Norvik Keral: describes the application and hands it to the kit's core service.
-#include "single_instance.h"
-#include "start_detached.h"
-#include "update_host.h"
-#include "uygulama.h"
-#include "uygulama_surumu.h"
+#include <single_instance/single_instance.h>
+#include <core/coro/start_detached.h>
+#include <updater/update_host.h>
+#include <uygulama.h>
+#include <uygulama_surumu.h>
 
 #include <QGuiApplication>
 #include <QTimer>

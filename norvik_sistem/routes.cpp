@@ -1,4 +1,4 @@
-#include "routes.h"
+#include <routes.h>
 
 namespace norvik::sistem {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "route_element.h"
+#include <router/route_element.h>
 
 #include <QList>
 

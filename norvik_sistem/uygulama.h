@@ -1,6 +1,6 @@
 #pragma once
 
-#include "norvik_service_settings.h"
+#include <services/norvik_service_settings.h>
 
 #include <QCoro/QCoroTask>
 

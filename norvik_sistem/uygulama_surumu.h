@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update_host.h"
+#include <updater/update_host.h>
 
 namespace norvik::sistem {
 

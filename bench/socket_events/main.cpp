@@ -6,8 +6,8 @@
 //
 //   bench_socket_events [--events N[,N...]] [--rounds R]   (100000,1000000 and 3 by default)
 //   bench_socket_events --client URL --events N     (one measured run of our client)
-#include "socketio_client.h"
-#include "trusted_authority.h"
+#include <socketio/socketio_client.h>
+#include <tls/trusted_authority.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

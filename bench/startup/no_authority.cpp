@@ -1,6 +1,6 @@
 // Linked into the probe in place of the build's baked authority: the same program as a
 // build without NORVIK_TRUSTED_CA, from the same tree and build folder.
-#include "trusted_authority.h"
+#include <tls/trusted_authority.h>
 
 namespace norvik::tls::detail {
 

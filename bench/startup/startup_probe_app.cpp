@@ -4,9 +4,9 @@
 //                      the page fades in from 0, and an item below 0.001 is not drawn)
 //   fade-end-frame     the first frame in which its entry fade has ended (opacity 1)
 // and exits after the second.
-#include "norvik_core_service.h"
-#include "single_instance.h"
-#include "uygulama.h"
+#include <services/norvik_core_service.h>
+#include <single_instance/single_instance.h>
+#include <uygulama.h>
 
 #include <QGuiApplication>
 #include <QQuickItem>

@@ -21,13 +21,13 @@
 // 1.0x curl's rate at no more than 1.1x its CPU per GB.
 //
 //   bench_updater [--megabytes N (300)] [--rounds R (3)] [--only digest|hashing|download]
-#include "blake2b.h"
-#include "hash_list.h"
-#include "installed_files.h"
-#include "trusted_authority.h"
-#include "update_check.h"
-#include "update_download.h"
-#include "update_host.h"
+#include <updater/blake2b.h>
+#include <updater/hash_list.h>
+#include <updater/installed_files.h>
+#include <tls/trusted_authority.h>
+#include <updater/update_check.h>
+#include <updater/update_download.h>
+#include <updater/update_host.h>
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

@@ -14,11 +14,11 @@
 // scroll step that asks for it to its buffer swap, so delegate creation, bindings,
 // layout, synchronisation and drawing all count.
 #include "dev_server.h"
-#include "keral_service.h"
-#include "kullanici_service.h"
-#include "norvik_core_service.h"
-#include "router.h"
-#include "routes.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <apps/keral/core/services/kullanici_service.h>
+#include <services/norvik_core_service.h>
+#include <router/router.h>
+#include <routes.h>
 #include "server_connection.h"
 
 #include <simdjson.h>

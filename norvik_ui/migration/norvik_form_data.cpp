@@ -1,4 +1,4 @@
-#include "norvik_form_data.h"
+#include <migration/norvik_form_data.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json.h"
+#include <json/json.h>
 
 #include <QByteArray>
 #include <QList>

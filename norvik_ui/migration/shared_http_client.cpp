@@ -1,8 +1,8 @@
-#include "shared_http_client.h"
+#include <migration/shared_http_client.h>
 
-#include "http_rules.h"
-#include "log_text.h"
-#include "trusted_authority.h"
+#include <http/http_rules.h>
+#include <log/log_text.h>
+#include <tls/trusted_authority.h>
 
 #include <QHttpMultiPart>
 #include <QLoggingCategory>

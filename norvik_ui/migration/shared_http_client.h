@@ -1,7 +1,7 @@
 #pragma once
 
-#include "norvik_form_data.h"
-#include "request_interceptor.h"
+#include <migration/norvik_form_data.h>
+#include <http/request_interceptor.h>
 
 #include <QByteArray>
 #include <QList>

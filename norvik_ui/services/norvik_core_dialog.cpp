@@ -1,4 +1,4 @@
-#include "norvik_core_service.h"
+#include <services/norvik_core_service.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>

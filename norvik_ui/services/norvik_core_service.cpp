@@ -1,9 +1,9 @@
-#include "norvik_core_service.h"
+#include <services/norvik_core_service.h>
 
-#include "norvik_core_steps.h"
-#include "server_exchange.h"
-#include "shared_http_client.h"
-#include "trusted_authority.h"
+#include <services/norvik_core_steps.h>
+#include <core/request/server_exchange.h>
+#include <migration/shared_http_client.h>
+#include <tls/trusted_authority.h>
 
 #include <QCoro/QCoroFuture>
 #include <QFontDatabase>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "norvik_core_state.h"
-#include "norvik_dialog_sonucu.h"
-#include "norvik_notification_settings.h"
-#include "norvik_service_settings.h"
-#include "zuno_dialog_ayarlari.h"
+#include <services/norvik_core_state.h>
+#include <services/norvik_dialog_sonucu.h>
+#include <services/norvik_notification_settings.h>
+#include <services/norvik_service_settings.h>
+#include <services/zuno_dialog_ayarlari.h>
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

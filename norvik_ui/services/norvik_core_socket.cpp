@@ -1,13 +1,13 @@
 // The core service's socket: device identity, the device announcement and opening the socket.
-#include "device_announcing_middleware.h"
-#include "device_info.h"
-#include "network_watch.h"
-#include "norvik_core_service.h"
-#include "norvik_core_steps.h"
-#include "object_id.h"
-#include "shared_http_client.h"
-#include "socketio_client.h"
-#include "trusted_authority.h"
+#include <services/device_announcing_middleware.h>
+#include <device/device_info.h>
+#include <network_watch/network_watch.h>
+#include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
+#include <device/object_id.h>
+#include <migration/shared_http_client.h>
+#include <socketio/socketio_client.h>
+#include <tls/trusted_authority.h>
 
 #include <QCoreApplication>
 #include <QSettings>

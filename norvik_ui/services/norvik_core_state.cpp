@@ -1,4 +1,4 @@
-#include "norvik_core_state.h"
+#include <services/norvik_core_state.h>
 
 namespace norvik {
 

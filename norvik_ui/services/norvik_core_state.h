@@ -1,7 +1,7 @@
 #pragma once
 
-#include "norvik_dialog_sonucu.h"
-#include "tema_modu.h"
+#include <services/norvik_dialog_sonucu.h>
+#include <services/tema_modu.h>
 
 #include <QObject>
 #include <QPointer>

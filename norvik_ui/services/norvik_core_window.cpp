@@ -1,5 +1,5 @@
-#include "norvik_core_service.h"
-#include "window_placement.h"
+#include <services/norvik_core_service.h>
+#include <window/window_placement.h>
 
 #include <QGuiApplication>
 #include <QList>

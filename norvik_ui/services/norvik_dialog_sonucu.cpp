@@ -1,4 +1,4 @@
-#include "norvik_dialog_sonucu.h"
+#include <services/norvik_dialog_sonucu.h>
 
 #include <QJSEngine>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json.h"
-#include "norvik_app_settings.h"
+#include <json/json.h>
+#include <services/norvik_app_settings.h>
 
 #include <QList>
 #include <QString>

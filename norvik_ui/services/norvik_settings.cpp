@@ -1,4 +1,4 @@
-#include "norvik_service_settings.h"
+#include <services/norvik_service_settings.h>
 
 namespace norvik {
 

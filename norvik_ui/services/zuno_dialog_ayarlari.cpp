@@ -1,4 +1,4 @@
-#include "zuno_dialog_ayarlari.h"
+#include <services/zuno_dialog_ayarlari.h>
 
 #include <QJSValue>
 

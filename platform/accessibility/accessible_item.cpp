@@ -1,6 +1,6 @@
-#include "accessible_item.h"
+#include <accessibility/accessible_item.h>
 
-#include "accessible_state.h"
+#include <accessibility/accessible_state.h>
 
 namespace norvik {
 

@@ -1,6 +1,6 @@
-#include "accessible_item_factory.h"
+#include <accessibility/accessible_item_factory.h>
 
-#include "accessible_item.h"
+#include <accessibility/accessible_item.h>
 
 #include <QtQuick/private/qquickitem_p.h>
 

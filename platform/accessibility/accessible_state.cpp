@@ -1,4 +1,4 @@
-#include "accessible_state.h"
+#include <accessibility/accessible_state.h>
 
 #include <QAccessible>
 

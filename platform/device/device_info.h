@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "json.h"
+#include <json/json.h>
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "object_id.h"
+#include <device/object_id.h>
 
 #include <QDateTime>
 #include <QRandomGenerator>

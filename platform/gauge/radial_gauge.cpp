@@ -1,4 +1,4 @@
-#include "radial_gauge.h"
+#include <gauge/radial_gauge.h>
 
 #include <QPainter>
 #include <QPainterPath>

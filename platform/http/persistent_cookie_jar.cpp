@@ -1,4 +1,4 @@
-#include "persistent_cookie_jar.h"
+#include <http/persistent_cookie_jar.h>
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "request_interceptor.h"
+#include <http/request_interceptor.h>
 
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>

@@ -3,7 +3,7 @@
 // hands back. Walks the tree directly: no JSON text in between, and object members keep
 // their order as far as QVariantMap can (it sorts its keys; QML reads members by name).
 
-#include "json.h"
+#include <json/json.h>
 
 #include <QVariant>
 #include <QVariantList>

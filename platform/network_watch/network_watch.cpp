@@ -1,4 +1,4 @@
-#include "network_watch.h"
+#include <network_watch/network_watch.h>
 
 #include <QFutureWatcher>
 #include <QLoggingCategory>

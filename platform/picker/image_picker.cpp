@@ -1,4 +1,4 @@
-#include "image_picker.h"
+#include <picker/image_picker.h>
 
 #include <QDir>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "route_tree.h"
+#include <router/route_tree.h>
 
 namespace norvik::router {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "route_tree.h"
+#include <router/route_tree.h>
 
 #include <QObject>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
-#include "single_instance.h"
+#include <single_instance/single_instance.h>
 
-#include "x11_activation.h"
+#include <single_instance/x11_activation.h>
 
 #include <QDir>
 #include <QFile>

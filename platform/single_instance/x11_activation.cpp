@@ -1,4 +1,4 @@
-#include "x11_activation.h"
+#include <single_instance/x11_activation.h>
 
 #include <QGuiApplication>
 #include <QWindow>

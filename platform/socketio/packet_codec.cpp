@@ -1,6 +1,6 @@
-#include "packet_codec.h"
+#include <socketio/packet_codec.h>
 
-#include "json_depth.h"
+#include <json/json_depth.h>
 
 #include <limits>
 

@@ -1,9 +1,9 @@
-#include "socketio_client.h"
+#include <socketio/socketio_client.h>
 
-#include "http_rules.h"
-#include "log_text.h"
-#include "packet_codec.h"
-#include "reconnect_backoff.h"
+#include <http/http_rules.h>
+#include <log/log_text.h>
+#include <socketio/packet_codec.h>
+#include <socketio/reconnect_backoff.h>
 
 #include <QDateTime>
 #include <QHash>

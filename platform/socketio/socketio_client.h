@@ -10,7 +10,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "json.h"
+#include <json/json.h>
 
 #include <functional>
 

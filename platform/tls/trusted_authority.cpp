@@ -1,4 +1,4 @@
-#include "trusted_authority.h"
+#include <tls/trusted_authority.h>
 
 #include <QFile>
 #include <QFutureWatcher>

@@ -1,4 +1,4 @@
-#include "toast_model.h"
+#include <toast/toast_model.h>
 
 namespace norvik::toast {
 

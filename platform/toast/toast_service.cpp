@@ -1,4 +1,4 @@
-#include "toast_service.h"
+#include <toast/toast_service.h>
 
 #include <QQmlComponent>
 #include <QQmlContext>

@@ -2,7 +2,7 @@
 // Toasts over the window: short messages in the top-right corner, in the root window's
 // own content item so that a change of page does not take them away.
 
-#include "toast_model.h"
+#include <toast/toast_model.h>
 
 #include <QColor>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "app_folder.h"
+#include <updater/app_folder.h>
 
-#include "release_path.h"
+#include <updater/release_path.h>
 
 #include <QDir>
 #include <QFileInfo>

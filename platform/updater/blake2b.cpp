@@ -1,4 +1,4 @@
-#include "blake2b.h"
+#include <updater/blake2b.h>
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "curl_transfers.h"
+#include <updater/curl_transfers.h>
 
-#include "trusted_authority.h"
+#include <tls/trusted_authority.h>
 
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
-#include "download_worker.h"
+#include <updater/download_worker.h>
 
-#include "file_ops.h"
-#include "update_check.h"
+#include <updater/file_ops.h>
+#include <updater/update_check.h>
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -13,10 +13,10 @@
 // out one round trip per file; the transfers are driven on this thread, so each
 // received byte is written and hashed where it is decrypted.
 
-#include "app_folder.h"
-#include "blake2b.h"
-#include "curl_transfers.h"
-#include "release_file.h"
+#include <updater/app_folder.h>
+#include <updater/blake2b.h>
+#include <updater/curl_transfers.h>
+#include <updater/release_file.h>
 
 #include <QElapsedTimer>
 #include <QFile>

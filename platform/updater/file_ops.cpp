@@ -1,4 +1,4 @@
-#include "file_ops.h"
+#include <updater/file_ops.h>
 
 #include <QDir>
 #include <QFile>

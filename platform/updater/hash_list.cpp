@@ -1,8 +1,8 @@
-#include "hash_list.h"
+#include <updater/hash_list.h>
 
-#include "json_depth.h"
-#include "json_fields.h"
-#include "update_info.h"
+#include <json/json_depth.h>
+#include <updater/json_fields.h>
+#include <updater/update_info.h>
 
 namespace norvik::updater {
 

@@ -3,7 +3,7 @@
 // below the application's folder ("\" as separator), the Base64 of its BLAKE2b-512
 // digest and its length. Every key is required with its type.
 
-#include "parsed.h"
+#include <updater/parsed.h>
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "install_journal.h"
+#include <updater/install_journal.h>
 
-#include "json_fields.h"
-#include "release_path.h"
+#include <updater/json_fields.h>
+#include <updater/release_path.h>
 
-#include "json.h"
+#include <json/json.h>
 
 namespace norvik::updater {
 

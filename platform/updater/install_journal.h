@@ -4,7 +4,7 @@
 // moves and replaced in one step at each change of state, so that a start after a power
 // cut or a kill knows what to finish or undo.
 
-#include "parsed.h"
+#include <updater/parsed.h>
 
 #include <QByteArray>
 #include <QList>

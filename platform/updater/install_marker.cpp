@@ -1,4 +1,4 @@
-#include "install_marker.h"
+#include <updater/install_marker.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // or copied into a shared folder (a "bin" folder, the home folder), must not let a
 // release replace its neighbours.
 
-#include "app_folder.h"
+#include <updater/app_folder.h>
 
 #include <string_view>
 

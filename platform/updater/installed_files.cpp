@@ -1,8 +1,8 @@
-#include "installed_files.h"
+#include <updater/installed_files.h>
 
-#include "blake2b.h"
-#include "install_marker.h"
-#include "release_path.h"
+#include <updater/blake2b.h>
+#include <updater/install_marker.h>
+#include <updater/release_path.h>
 
 #include <QFileInfo>
 #include <QThread>

@@ -2,10 +2,10 @@
 // The comparison of a release's hash list with the installed files: which files of the
 // release the application's folder does not already hold, byte for byte.
 
-#include "app_folder.h"
-#include "hash_list.h"
-#include "parsed.h"
-#include "release_file.h"
+#include <updater/app_folder.h>
+#include <updater/hash_list.h>
+#include <updater/parsed.h>
+#include <updater/release_file.h>
 
 #include <QList>
 

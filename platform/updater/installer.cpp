@@ -1,9 +1,9 @@
-#include "installer.h"
+#include <updater/installer.h>
 
-#include "blake2b.h"
-#include "file_ops.h"
-#include "release_path.h"
-#include "update_lock.h"
+#include <updater/blake2b.h>
+#include <updater/file_ops.h>
+#include <updater/release_path.h>
+#include <updater/update_lock.h>
 
 #include <QDir>
 #include <QFile>

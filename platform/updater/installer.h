@@ -14,9 +14,9 @@
 // neither finished nor undone keeps its journal and its backup, and no new install
 // starts until it is resolved.
 
-#include "app_folder.h"
-#include "install_journal.h"
-#include "release_file.h"
+#include <updater/app_folder.h>
+#include <updater/install_journal.h>
+#include <updater/release_file.h>
 
 #include <QString>
 

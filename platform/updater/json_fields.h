@@ -2,7 +2,7 @@
 // Reading required keys of a JSON object with their types, each failure named by where
 // it happened. Shared by the two documents of the update server.
 
-#include "json.h"
+#include <json/json.h>
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "own_folder_check.h"
+#include <updater/own_folder_check.h>
 
 namespace norvik::updater {
 

@@ -4,8 +4,8 @@
 // update lock while it runs, so that no other running copy checks, downloads or
 // installs there meanwhile.
 
-#include "update_check.h"
-#include "update_lock.h"
+#include <updater/update_check.h>
+#include <updater/update_lock.h>
 
 namespace norvik::updater {
 

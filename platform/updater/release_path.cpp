@@ -1,4 +1,4 @@
-#include "release_path.h"
+#include <updater/release_path.h>
 
 #include <algorithm>
 #include <unordered_set>

@@ -4,8 +4,8 @@
 // is known, see AppFolder): the text alone must name a relative path that cannot climb
 // out, whatever system reads it.
 
-#include "hash_list.h"
-#include "parsed.h"
+#include <updater/hash_list.h>
+#include <updater/parsed.h>
 
 #include <string>
 #include <string_view>

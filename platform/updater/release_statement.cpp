@@ -1,8 +1,8 @@
-#include "release_statement.h"
+#include <updater/release_statement.h>
 
-#include "json_depth.h"
-#include "json_fields.h"
-#include "update_info.h"
+#include <json/json_depth.h>
+#include <updater/json_fields.h>
+#include <updater/update_info.h>
 #include "update_public_key_data.h"
 
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 // bakes in the company's public key offers a release only when all of it holds, so that
 // whoever controls the update server alone cannot ship, roll back, mix or freeze one.
 
-#include "parsed.h"
+#include <updater/parsed.h>
 
 #include <QByteArray>
 #include <QDateTime>

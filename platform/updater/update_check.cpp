@@ -1,13 +1,13 @@
-#include "update_check.h"
+#include <updater/update_check.h>
 
-#include "blake2b.h"
-#include "hash_list.h"
-#include "installed_files.h"
-#include "release_statement.h"
-#include "update_info.h"
+#include <updater/blake2b.h>
+#include <updater/hash_list.h>
+#include <updater/installed_files.h>
+#include <updater/release_statement.h>
+#include <updater/update_info.h>
 
-#include "curl_transfers.h"
-#include "download_worker.h"
+#include <updater/curl_transfers.h>
+#include <updater/download_worker.h>
 
 #include <QCoro/QCoroFuture>
 #include <QPromise>

@@ -4,8 +4,8 @@
 // its "hashes.json" and compare it with the installed files. Nothing when the running
 // application is up to date; an UpdateCheckError for any failure.
 
-#include "app_folder.h"
-#include "update_offer.h"
+#include <updater/app_folder.h>
+#include <updater/update_offer.h>
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>

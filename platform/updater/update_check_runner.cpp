@@ -1,9 +1,9 @@
-#include "update_check_runner.h"
+#include <updater/update_check_runner.h>
 
-#include "own_folder_check.h"
-#include "update_host.h"
+#include <updater/own_folder_check.h>
+#include <updater/update_host.h>
 
-#include "log_text.h"
+#include <log/log_text.h>
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "update_color_scheme.h"
+#include <updater/update_color_scheme.h>
 
 #include <QMetaProperty>
 

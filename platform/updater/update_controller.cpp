@@ -1,13 +1,13 @@
-#include "update_controller.h"
+#include <updater/update_controller.h>
 
-#include "install_marker.h"
-#include "installer.h"
-#include "own_folder_check.h"
-#include "release_statement.h"
-#include "update_check.h"
-#include "update_host.h"
+#include <updater/install_marker.h>
+#include <updater/installer.h>
+#include <updater/own_folder_check.h>
+#include <updater/release_statement.h>
+#include <updater/update_check.h>
+#include <updater/update_host.h>
 
-#include "log_text.h"
+#include <log/log_text.h>
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>

@@ -4,11 +4,11 @@
 // found; the update card draws it. It downloads the offer, remembers a skipped version
 // across runs, and on "Başlat" hands the install to the host.
 
-#include "update_check.h"
-#include "update_download.h"
-#include "update_lock.h"
-#include "update_offer.h"
-#include "update_texts.h"
+#include <updater/update_check.h>
+#include <updater/update_download.h>
+#include <updater/update_lock.h>
+#include <updater/update_offer.h>
+#include <updater/update_texts.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "update_download.h"
+#include <updater/update_download.h>
 
 #include <QThread>
 

@@ -3,7 +3,7 @@
 // and relays what it reports. Stopping (or destroying the handle) stops the transfer
 // and keeps what was fetched for the next attempt.
 
-#include "download_worker.h"
+#include <updater/download_worker.h>
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
-#include "update_host.h"
+#include <updater/update_host.h>
 
-#include "install_marker.h"
-#include "installer.h"
-#include "release_statement.h"
+#include <updater/install_marker.h>
+#include <updater/installer.h>
+#include <updater/release_statement.h>
 
-#include "log_text.h"
+#include <log/log_text.h>
 
 #include <QCoreApplication>
 #include <QDir>

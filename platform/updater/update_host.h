@@ -9,8 +9,8 @@
 //   - "Başlat": the event loop ends, the downloaded release is installed and the
 //     program is started again in the same process (same id, same environment).
 
-#include "app_folder.h"
-#include "update_check.h"
+#include <updater/app_folder.h>
+#include <updater/update_check.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "update_info.h"
+#include <updater/update_info.h>
 
-#include "json_depth.h"
-#include "json_fields.h"
+#include <json/json_depth.h>
+#include <updater/json_fields.h>
 
 namespace norvik::updater {
 

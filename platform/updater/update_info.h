@@ -3,7 +3,7 @@
 // description and one item per published version and platform. Every key is required
 // with its type; a document that breaks this is refused as a whole.
 
-#include "parsed.h"
+#include <updater/parsed.h>
 
 #include <cstdint>
 #include <optional>

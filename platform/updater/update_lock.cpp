@@ -1,6 +1,6 @@
-#include "update_lock.h"
+#include <updater/update_lock.h>
 
-#include "install_marker.h"
+#include <updater/install_marker.h>
 
 #include <QFile>
 

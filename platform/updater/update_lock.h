@@ -8,7 +8,7 @@
 // page's check, the controller's check, the download and the install may overlap, and
 // the lock goes when the last of them lets go.
 
-#include "app_folder.h"
+#include <updater/app_folder.h>
 
 #include <QString>
 

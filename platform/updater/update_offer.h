@@ -2,7 +2,7 @@
 // What a check found: the newest release for the platform that is newer than the
 // running application, with the files of it that the application's folder lacks.
 
-#include "release_file.h"
+#include <updater/release_file.h>
 
 #include <QList>
 #include <QString>

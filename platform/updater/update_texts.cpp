@@ -1,4 +1,4 @@
-#include "update_texts.h"
+#include <updater/update_texts.h>
 
 namespace norvik::updater {
 

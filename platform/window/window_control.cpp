@@ -1,4 +1,4 @@
-#include "window_control.h"
+#include <window/window_control.h>
 
 #include <QMouseEvent>
 #include <QQuickItem>

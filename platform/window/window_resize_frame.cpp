@@ -1,4 +1,4 @@
-#include "window_resize_frame.h"
+#include <window/window_resize_frame.h>
 
 #include <QCursor>
 #include <QMouseEvent>

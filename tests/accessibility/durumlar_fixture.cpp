@@ -1,7 +1,7 @@
 // A window of a few kit buttons, busy, disabled (by themselves or through a parent) and
 // plain, for atspi_durumlar.sh to read over AT-SPI as a screen reader does. B toggles
 // the busy one, E the disabled ones.
-#include "accessible_item_factory.h"
+#include <accessibility/accessible_item_factory.h>
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -3,10 +3,10 @@
 // and not a button, and each page offers the controls a person would look for. And the
 // keyboard's way through each page: Tab from the window's start reaches every control
 // once, in reading order, each showing its focus.
-#include "norvik_core_service.h"
+#include <services/norvik_core_service.h>
 #include "route_shell.h"
-#include "router.h"
-#include "uygulama.h"
+#include <router/router.h>
+#include <uygulama.h>
 
 #include <QAccessible>
 #include <QTest>

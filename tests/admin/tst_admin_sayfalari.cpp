@@ -8,14 +8,14 @@
 // picture that went away, a reopened form starting empty, and a failed list keeping the
 // cards.
 #include "dev_server.h"
-#include "keral_service.h"
-#include "kullanici_ekle_form_service.h"
-#include "kullanici_service.h"
-#include "norvik_request_manager.h"
-#include "router.h"
-#include "routes.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <apps/keral/admin/kullanici_ekle/kullanici_ekle_form_service.h>
+#include <apps/keral/core/services/kullanici_service.h>
+#include <core/request_manager/norvik_request_manager.h>
+#include <router/router.h>
+#include <routes.h>
 #include "server_connection.h"
-#include "socketio_client.h"
+#include <socketio/socketio_client.h>
 #include "test_home.h"
 
 #include <QColor>

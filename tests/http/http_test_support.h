@@ -4,11 +4,11 @@
 // folder, and a socket that exists but is not connected ("fsid" is then "null").
 
 #include "https_fixture.h"
-#include "norvik_core_service.h"
-#include "norvik_core_steps.h"
-#include "shared_http_client.h"
-#include "socketio_client.h"
-#include "trusted_authority.h"
+#include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
+#include <migration/shared_http_client.h>
+#include <socketio/socketio_client.h>
+#include <tls/trusted_authority.h>
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // The persistent cookie jar over a real folder: what survives a restart, what does not,
 // file modes, and a damaged store.
-#include "persistent_cookie_jar.h"
+#include <http/persistent_cookie_jar.h>
 
 #include <QDateTime>
 #include <QDir>

@@ -2,7 +2,7 @@
 // time limits, cookies across requests and across a restart of the client, and
 // redirects.
 #include "http_test_support.h"
-#include "persistent_cookie_jar.h"
+#include <http/persistent_cookie_jar.h>
 
 #include <QDir>
 #include <QElapsedTimer>

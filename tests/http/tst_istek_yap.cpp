@@ -1,7 +1,7 @@
 // The request call against the HTTPS fixture: the event sequences and error items of
 // its edge cases, the envelope rule, failure-status bodies, transport failures, "fsid".
 #include "http_test_support.h"
-#include "istek_yap.h"
+#include <core/request/istek_yap.h>
 #include "socketio_fixture.h"
 
 #include <QRegularExpression>

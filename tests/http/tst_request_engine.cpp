@@ -2,7 +2,7 @@
 // failures only, the cancel token, callback lists changed during a run, the queue's
 // limit, order, later start, freed places and tags. Against the HTTPS fixture.
 #include "http_test_support.h"
-#include "norvik_request_manager.h"
+#include <core/request_manager/norvik_request_manager.h>
 
 #include <QCoro/QCoroSignal>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The nesting scan that the Socket.IO codec and the reply parser run before parsing:
 // what counts as a level, and what must not.
-#include "json_depth.h"
+#include <json/json_depth.h>
 
 #include <QTest>
 

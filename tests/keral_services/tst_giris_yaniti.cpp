@@ -2,11 +2,11 @@
 // answer carrying a user record logs anybody in; any other shape is a failed log-in
 // that changes nothing. Against the HTTPS fixture, which answers as scripted.
 #include "http_test_support.h"
-#include "keral_service.h"
-#include "router.h"
-#include "routes.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <router/router.h>
+#include <routes.h>
 #include "test_home.h"
-#include "toast_service.h"
+#include <toast/toast_service.h>
 
 #include <QStandardPaths>
 

@@ -2,15 +2,15 @@
 // announcement the server stored, the last answer deciding, a failed log-out; the
 // super-administrator test and the profile picture address.
 #include "dev_server.h"
-#include "keral_service.h"
-#include "kullanici_service.h"
-#include "norvik_core_service.h"
-#include "router.h"
-#include "routes.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <apps/keral/core/services/kullanici_service.h>
+#include <services/norvik_core_service.h>
+#include <router/router.h>
+#include <routes.h>
 #include "server_connection.h"
-#include "shared_http_client.h"
+#include <migration/shared_http_client.h>
 #include "test_home.h"
-#include "toast_service.h"
+#include <toast/toast_service.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -2,10 +2,10 @@
 // server counts them, what they bring, the busy flag's one-second tail, and requests
 // that fail leaving the values as they were.
 #include "dev_server.h"
-#include "keral_service.h"
-#include "kullanici_service.h"
-#include "router.h"
-#include "routes.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <apps/keral/core/services/kullanici_service.h>
+#include <router/router.h>
+#include <routes.h>
 #include "server_connection.h"
 #include "test_home.h"
 

@@ -3,8 +3,8 @@
 // values per record the pages use), and that an answer that is not a list leaves the
 // previous list as it was, with the busy flag back one second after the run.
 #include "http_test_support.h"
-#include "keral_service.h"
-#include "kullanici_service.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <apps/keral/core/services/kullanici_service.h>
 #include "test_home.h"
 
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // should, and the sign-up page sends what was typed, ticked and picked, in the form the
 // server receives it.
 #include "http_test_support.h"
-#include "object_id.h"
+#include <device/object_id.h>
 #include "route_shell.h"
-#include "router.h"
-#include "sign_up_controller.h"
-#include "uygulama.h"
+#include <router/router.h>
+#include <pages/norvik_login/sign_up_controller.h>
+#include <uygulama.h>
 
 #include <QImage>
 #include <QStandardPaths>

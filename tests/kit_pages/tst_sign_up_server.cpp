@@ -3,8 +3,8 @@
 // goes to the console only.
 #include "dev_server.h"
 #include "http_test_support.h"
-#include "object_id.h"
-#include "sign_up_controller.h"
+#include <device/object_id.h>
+#include <pages/norvik_login/sign_up_controller.h>
 
 #include <QImage>
 

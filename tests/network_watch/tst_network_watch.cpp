@@ -2,7 +2,7 @@
 // network namespace of its own before anything else runs, and a veth pair in it is
 // brought up, dropped and removed with ip(8). The namespace, and all in it, ends with the
 // process.
-#include "network_watch.h"
+#include <network_watch/network_watch.h>
 
 #include <QNetworkInterface>
 #include <QProcess>

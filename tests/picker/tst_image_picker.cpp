@@ -1,7 +1,7 @@
 // The image picker in a real window: it starts in the Pictures folder and lists only
 // pictures, the keyboard picks a file or cancels, and the answer comes once, later, and
 // not to a context that is gone; a second pick while one is open gets nothing.
-#include "image_picker.h"
+#include <picker/image_picker.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The shell's nesting of layouts and page, its entry animation, the focus inside routed
 // pages and its hooks, on the real route tree and the real QML views.
-#include "norvik_core_service.h"
-#include "norvik_themes.h"
+#include <services/norvik_core_service.h>
+#include <ui/themes/norvik_themes.h>
 #include "route_shell.h"
-#include "router.h"
-#include "uygulama.h"
+#include <router/router.h>
+#include <uygulama.h>
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,8 +1,8 @@
 // Addresses to the chain of layouts and page they show.
-#include "norvik_app.h"
-#include "route_tree.h"
-#include "routes.h"
-#include "uygulama.h"
+#include <widgets/norvik_app/norvik_app.h>
+#include <router/route_tree.h>
+#include <routes.h>
+#include <uygulama.h>
 
 #include <QFileInfo>
 #include <QTest>

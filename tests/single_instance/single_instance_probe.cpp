@@ -1,7 +1,7 @@
 // A start of a second copy, without the program around it: prints what claim() decided
 // ("run", "raised" or "no-answer").
 //   single_instance_probe <name> [folder]   (default folder: the user's runtime folder)
-#include "single_instance.h"
+#include <single_instance/single_instance.h>
 
 #include <cstdio>
 

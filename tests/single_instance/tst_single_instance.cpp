@@ -1,6 +1,6 @@
 // One running copy per user session. This test is the first copy (a SingleInstance with a
 // window of its own); the real program, or a probe, is the second start.
-#include "single_instance.h"
+#include <single_instance/single_instance.h>
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,16 +1,16 @@
 // The core service's socket: device identifier, device information, the announcement and
 // the socket start-up step, against the reference Socket.IO server over verified TLS.
-#include "device_announcing_middleware.h"
-#include "device_info.h"
-#include "norvik_core_service.h"
-#include "norvik_core_steps.h"
-#include "object_id.h"
-#include "persistent_cookie_jar.h"
-#include "shared_http_client.h"
-#include "socketio_client.h"
+#include <services/device_announcing_middleware.h>
+#include <device/device_info.h>
+#include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
+#include <device/object_id.h>
+#include <http/persistent_cookie_jar.h>
+#include <migration/shared_http_client.h>
+#include <socketio/socketio_client.h>
 #include "socketio_fixture.h"
 #include "test_home.h"
-#include "trusted_authority.h"
+#include <tls/trusted_authority.h>
 
 #include <QCoroTask>
 #include <QDateTime>

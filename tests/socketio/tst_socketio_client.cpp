@@ -1,7 +1,7 @@
 // Our Socket.IO client against the reference server (npm socket.io) over verified TLS.
-#include "socketio_client.h"
+#include <socketio/socketio_client.h>
 #include "socketio_fixture.h"
-#include "trusted_authority.h"
+#include <tls/trusted_authority.h>
 #include "untrusted_certificate.h"
 
 #include <QSignalSpy>

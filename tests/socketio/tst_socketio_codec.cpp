@@ -1,6 +1,6 @@
 // The packet codec against a table of frames, and the reconnection delays.
-#include "packet_codec.h"
-#include "reconnect_backoff.h"
+#include <socketio/packet_codec.h>
+#include <socketio/reconnect_backoff.h>
 
 #include <QTest>
 

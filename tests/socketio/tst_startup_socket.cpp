@@ -1,9 +1,9 @@
 // The socket and the network watch when the whole start-up runs: the TLS backend and the
 // network-information plugins then load on the start-up's pool thread, and both start
 // once those are in, without the start-up waiting for them.
-#include "device_announcing_middleware.h"
-#include "norvik_core_service.h"
-#include "socketio_client.h"
+#include <services/device_announcing_middleware.h>
+#include <services/norvik_core_service.h>
+#include <socketio/socketio_client.h>
 #include "socketio_fixture.h"
 #include "test_home.h"
 

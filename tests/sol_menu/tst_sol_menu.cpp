@@ -1,13 +1,13 @@
 // The member side menu: selection and highlight by address, the status chips fed by the
 // server's totals events, and the subscription's end when the menu is removed.
-#include "norvik_core_service.h"
+#include <services/norvik_core_service.h>
 #include "route_shell.h"
-#include "router.h"
-#include "socketio_client.h"
+#include <router/router.h>
+#include <socketio/socketio_client.h>
 #include "socketio_fixture.h"
-#include "sol_menu_state.h"
+#include <apps/keral/uye/sol_menu/sol_menu_state.h>
 #include "test_home.h"
-#include "trusted_authority.h"
+#include <tls/trusted_authority.h>
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // Defaults of the two settings records and of the core service's state before start-up.
-#include "norvik_core_service.h"
+#include <services/norvik_core_service.h>
 
 #include <QStandardPaths>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The stocks section inside the member area, as the router builds it.
 #include "route_shell.h"
-#include "router.h"
-#include "uygulama.h"
+#include <router/router.h>
+#include <uygulama.h>
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // The real shell for tests: NorvikApp mounted with the application's settings, and
 // helpers that read the chain of layouts and page the route outlets show.
 
-#include "norvik_core_service.h"
-#include "norvik_core_steps.h"
+#include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
 
 #include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>

@@ -2,10 +2,10 @@
 // Points the core service at a server as the start-up does (settings, HTTP client, cookie
 // store, the socket with the device announcement) and waits for the socket.
 
-#include "device_announcing_middleware.h"
-#include "norvik_core_service.h"
-#include "norvik_core_steps.h"
-#include "trusted_authority.h"
+#include <services/device_announcing_middleware.h>
+#include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
+#include <tls/trusted_authority.h>
 
 #include <QCoro/QCoroTask>
 #include <QTest>

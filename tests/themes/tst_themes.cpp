@@ -1,8 +1,8 @@
 // Theme extensions: interpolation, copyWith, the two builders, the factories' input
 // shapes and the fallbacks the widgets resolve from them.
-#include "norvik_theme_data.h"
-#include "norvik_themes.h"
-#include "theme_resolve.h"
+#include <ui/themes/norvik_theme_data.h>
+#include <ui/themes/norvik_themes.h>
+#include <ui/themes/theme_resolve.h>
 
 #include <QRegularExpression>
 #include <QSignalSpy>

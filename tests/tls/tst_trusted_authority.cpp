@@ -1,6 +1,6 @@
 // The baked authority is trusted besides the system's, never instead of them: giving Qt
 // a CA list turns off its own lookup in the system store.
-#include "trusted_authority.h"
+#include <tls/trusted_authority.h>
 
 #include <QPromise>
 #include <QSslConfiguration>

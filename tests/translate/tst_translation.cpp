@@ -1,7 +1,7 @@
 // The translation manager: every lookup case of one entry as a table over a small
 // translations object, then the packaged files and the replace rule of a later file on
 // the process's one instance, and the same functions as QML reaches them.
-#include "norvik_translation_manager.h"
+#include <core/translate/norvik_translation_manager.h>
 
 #include <QCoro/QCoroTask>
 #include <QQmlComponent>

@@ -3,7 +3,7 @@
 // folder, the install marker that makes a folder one the updater may update, and a
 // folder read back as path -> digest.
 
-#include "blake2b.h"
+#include <updater/blake2b.h>
 
 #include <QDir>
 #include <QDirIterator>

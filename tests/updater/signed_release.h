@@ -3,7 +3,7 @@
 // "release.json" bytes and the Base64 of their Ed25519 signature, with the development
 // key (the one the dev build bakes in) or with a key made on the spot.
 
-#include "blake2b.h"
+#include <updater/blake2b.h>
 
 #include <QByteArray>
 #include <QDateTime>

@@ -8,15 +8,15 @@
 #include "release_fixture.h"
 #include "test_home.h"
 
-#include "file_ops.h"
-#include "installer.h"
-#include "norvik_core_service.h"
-#include "router.h"
-#include "routes.h"
-#include "trusted_authority.h"
-#include "update_check_runner.h"
-#include "update_controller.h"
-#include "update_host.h"
+#include <updater/file_ops.h>
+#include <updater/installer.h>
+#include <services/norvik_core_service.h>
+#include <router/router.h>
+#include <routes.h>
+#include <tls/trusted_authority.h>
+#include <updater/update_check_runner.h>
+#include <updater/update_controller.h>
+#include <updater/update_host.h>
 
 #include <QProcess>
 #include <QQmlApplicationEngine>

@@ -8,12 +8,12 @@
 // cannot write makes the download refuse before it fetches anything.
 #include "release_fixture.h"
 
-#include "file_ops.h"
-#include "hash_list.h"
-#include "install_marker.h"
-#include "installed_files.h"
-#include "release_path.h"
-#include "update_lock.h"
+#include <updater/file_ops.h>
+#include <updater/hash_list.h>
+#include <updater/install_marker.h>
+#include <updater/installed_files.h>
+#include <updater/release_path.h>
+#include <updater/update_lock.h>
 
 #include <QProcess>
 #include <QTemporaryDir>

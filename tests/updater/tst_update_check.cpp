@@ -11,15 +11,15 @@
 #include "signed_release.h"
 #include "untrusted_certificate.h"
 
-#include "blake2b.h"
-#include "curl_transfers.h"
-#include "file_ops.h"
-#include "installer.h"
-#include "trusted_authority.h"
-#include "update_check.h"
-#include "update_controller.h"
-#include "update_download.h"
-#include "update_host.h"
+#include <updater/blake2b.h>
+#include <updater/curl_transfers.h>
+#include <updater/file_ops.h>
+#include <updater/installer.h>
+#include <tls/trusted_authority.h>
+#include <updater/update_check.h>
+#include <updater/update_controller.h>
+#include <updater/update_download.h>
+#include <updater/update_host.h>
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>

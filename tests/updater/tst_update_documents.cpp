@@ -2,15 +2,15 @@
 // "hashes.json" with every key required and typed, the item on offer, the hostile paths
 // "hashes.json" may hold, the addresses of a release folder's files, the release
 // statement's form and signature, the install journal, and the texts the card fills in.
-#include "download_worker.h"
-#include "hash_list.h"
-#include "install_journal.h"
-#include "release_path.h"
-#include "release_statement.h"
+#include <updater/download_worker.h>
+#include <updater/hash_list.h>
+#include <updater/install_journal.h>
+#include <updater/release_path.h>
+#include <updater/release_statement.h>
 #include "signed_release.h"
-#include "update_controller.h"
-#include "update_info.h"
-#include "update_texts.h"
+#include <updater/update_controller.h>
+#include <updater/update_info.h>
+#include <updater/update_texts.h>
 
 #include <QTest>
 

@@ -14,11 +14,11 @@
 // The release list is a "hashes.json" of the files in <app folder>/update. Each step
 // reached prints "step: <name>"; at step n the process kills itself, as a power cut
 // or a kill would stop it there. Exit status 0 when the work went through, 1 otherwise.
-#include "download_worker.h"
-#include "hash_list.h"
-#include "installed_files.h"
-#include "installer.h"
-#include "update_lock.h"
+#include <updater/download_worker.h>
+#include <updater/hash_list.h>
+#include <updater/installed_files.h>
+#include <updater/installer.h>
+#include <updater/update_lock.h>
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Where the window first appears, and its edges and corners resizing it as a frame's do.
-#include "window_placement.h"
-#include "window_resize_frame.h"
+#include <window/window_placement.h>
+#include <window/window_resize_frame.h>
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -6,10 +6,10 @@
 // address, lets the page settle, presses the named button if one is given (to show a
 // dialog it opens) and saves the window as it is drawn, made taller when a height is
 // given (to show a long page whole).
-#include "keral_service.h"
-#include "norvik_core_service.h"
-#include "router.h"
-#include "uygulama.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <services/norvik_core_service.h>
+#include <router/router.h>
+#include <uygulama.h>
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "istek_yap.h"
+#include <core/request/istek_yap.h>
 
-#include "server_exchange.h"
+#include <core/request/server_exchange.h>
 
 #include <QLoggingCategory>
 #include <QTimer>

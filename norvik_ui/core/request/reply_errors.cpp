@@ -1,6 +1,6 @@
-#include "reply_errors.h"
+#include <core/request/reply_errors.h>
 
-#include "json_depth.h"
+#include <json/json_depth.h>
 
 namespace norvik::reply {
 

@@ -1,6 +1,6 @@
-#include "server_exchange.h"
+#include <core/request/server_exchange.h>
 
-#include "socketio_client.h"
+#include <socketio/socketio_client.h>
 
 #include <QPointer>
 

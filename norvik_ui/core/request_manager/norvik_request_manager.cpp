@@ -1,7 +1,7 @@
-#include "norvik_request_manager.h"
+#include <core/request_manager/norvik_request_manager.h>
 
-#include "server_exchange.h"
-#include "start_detached.h"
+#include <core/request/server_exchange.h>
+#include <core/coro/start_detached.h>
 
 #include <QCoro/QCoroTimer>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "norvik_translation_manager.h"
+#include <core/translate/norvik_translation_manager.h>
 
 #include <QFile>
 

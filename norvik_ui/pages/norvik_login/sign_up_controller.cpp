@@ -1,10 +1,10 @@
-#include "sign_up_controller.h"
+#include <pages/norvik_login/sign_up_controller.h>
 
-#include "image_picker.h"
-#include "istek_yap.h"
-#include "json_variant.h"
-#include "norvik_core_service.h"
-#include "object_id.h"
+#include <picker/image_picker.h>
+#include <core/request/istek_yap.h>
+#include <json/json_variant.h>
+#include <services/norvik_core_service.h>
+#include <device/object_id.h>
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
-#include "json.h"
+#include <json/json.h>
 
 namespace norvik {
 

@@ -1,6 +1,6 @@
-#include "norvik_dialog.h"
+#include <ui/dialogs/norvik_dialog.h>
 
-#include "norvik_dialog_sonucu.h"
+#include <services/norvik_dialog_sonucu.h>
 
 #include <QCoreApplication>
 

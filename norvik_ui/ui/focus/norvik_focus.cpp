@@ -1,6 +1,6 @@
-#include "norvik_focus.h"
+#include <ui/focus/norvik_focus.h>
 
-#include "norvik_themes.h"
+#include <ui/themes/norvik_themes.h>
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
-#include "norvik_outlined_label.h"
+#include <ui/norvik_button/norvik_outlined_label.h>
 
-#include "norvik_box.h"
+#include <ui/norvik_card/norvik_box.h>
 
 #include <QGlyphRun>
 #include <QCache>

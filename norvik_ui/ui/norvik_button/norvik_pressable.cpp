@@ -1,10 +1,10 @@
-#include "norvik_pressable.h"
+#include <ui/norvik_button/norvik_pressable.h>
 
-#include "norvik_box.h"
-#include "norvik_focus.h"
-#include "norvik_outlined_label.h"
-#include "norvik_themes.h"
-#include "theme_resolve.h"
+#include <ui/norvik_card/norvik_box.h>
+#include <ui/focus/norvik_focus.h>
+#include <ui/norvik_button/norvik_outlined_label.h>
+#include <ui/themes/norvik_themes.h>
+#include <ui/themes/theme_resolve.h>
 
 #include <QCursor>
 #include <QMetaMethod>

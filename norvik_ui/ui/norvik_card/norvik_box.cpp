@@ -1,4 +1,4 @@
-#include "norvik_box.h"
+#include <ui/norvik_card/norvik_box.h>
 
 #include <QCache>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme_values.h"
+#include <ui/themes/theme_values.h>
 
 #include <QImage>
 #include <QQuickItem>

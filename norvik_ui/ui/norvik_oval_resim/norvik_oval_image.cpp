@@ -1,4 +1,4 @@
-#include "norvik_oval_image.h"
+#include <ui/norvik_oval_resim/norvik_oval_image.h>
 
 #include <QBuffer>
 #include <QCache>

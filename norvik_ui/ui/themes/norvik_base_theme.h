@@ -1,11 +1,11 @@
 #pragma once
 
-#include "norvik_input_decoration_theme.h"
-#include "norvik_list_tile_style.h"
-#include "norvik_popup_menu_style.h"
-#include "norvik_slider_style.h"
-#include "norvik_spacing_pair.h"
-#include "norvik_text_button_style.h"
+#include <ui/themes/norvik_input_decoration_theme.h>
+#include <ui/themes/norvik_list_tile_style.h>
+#include <ui/themes/norvik_popup_menu_style.h>
+#include <ui/themes/norvik_slider_style.h>
+#include <ui/themes/norvik_spacing_pair.h>
+#include <ui/themes/norvik_text_button_style.h>
 
 #include <QColor>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "norvik_button_theme.h"
+#include <ui/themes/norvik_button_theme.h>
 
 namespace norvik {
 

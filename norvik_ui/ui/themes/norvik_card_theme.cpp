@@ -1,4 +1,4 @@
-#include "norvik_card_theme.h"
+#include <ui/themes/norvik_card_theme.h>
 
 namespace norvik {
 

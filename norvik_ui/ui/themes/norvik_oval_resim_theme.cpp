@@ -1,4 +1,4 @@
-#include "norvik_oval_resim_theme.h"
+#include <ui/themes/norvik_oval_resim_theme.h>
 
 namespace norvik {
 

@@ -1,4 +1,4 @@
-#include "norvik_theme.h"
+#include <ui/themes/norvik_theme.h>
 
 namespace norvik {
 

@@ -1,4 +1,4 @@
-#include "norvik_theme_data.h"
+#include <ui/themes/norvik_theme_data.h>
 
 namespace norvik {
 

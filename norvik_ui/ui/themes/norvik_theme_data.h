@@ -1,11 +1,11 @@
 #pragma once
 
-#include "norvik_base_theme.h"
-#include "norvik_button_theme.h"
-#include "norvik_card_theme.h"
-#include "norvik_oval_resim_theme.h"
-#include "norvik_theme.h"
-#include "table_theme.h"
+#include <ui/themes/norvik_base_theme.h>
+#include <ui/themes/norvik_button_theme.h>
+#include <ui/themes/norvik_card_theme.h>
+#include <ui/themes/norvik_oval_resim_theme.h>
+#include <ui/themes/norvik_theme.h>
+#include <ui/themes/table_theme.h>
 
 #include <QObject>
 #include <qqmlintegration.h>

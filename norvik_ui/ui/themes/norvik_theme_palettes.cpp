@@ -1,7 +1,7 @@
 // The light and the dark theme: one builder over two tables of colours, so the two
 // themes differ only where their tables do.
-#include "norvik_palette.h"
-#include "norvik_theme_data.h"
+#include <ui/themes/norvik_palette.h>
+#include <ui/themes/norvik_theme_data.h>
 
 namespace norvik {
 

@@ -1,6 +1,6 @@
-#include "norvik_themes.h"
+#include <ui/themes/norvik_themes.h>
 
-#include "theme_resolve.h"
+#include <ui/themes/theme_resolve.h>
 
 namespace norvik {
 

@@ -39,7 +39,7 @@
 //   resolveOvalResim(theme, ambient). `theme` may be the value type, a plain JS object
 //   of the same fields, or undefined; `ambient` is normally NorvikThemes.current.
 
-#include "norvik_theme_data.h"
+#include <ui/themes/norvik_theme_data.h>
 
 #include <QObject>
 #include <QQmlEngine>

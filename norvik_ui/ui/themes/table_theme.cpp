@@ -1,4 +1,4 @@
-#include "table_theme.h"
+#include <ui/themes/table_theme.h>
 
 namespace norvik {
 

@@ -1,4 +1,4 @@
-#include "theme_resolve.h"
+#include <ui/themes/theme_resolve.h>
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // values they draw with. Kept in C++ so that every fallback is one function, tested
 // once, and a widget costs one call instead of a binding per field.
 
-#include "norvik_theme_data.h"
+#include <ui/themes/norvik_theme_data.h>
 
 namespace norvik::theme {
 

@@ -1,4 +1,4 @@
-#include "theme_values.h"
+#include <ui/themes/theme_values.h>
 
 #include <QJSValue>
 #include <QMetaType>

@@ -1,4 +1,4 @@
-#include "window_button_colors.h"
+#include <ui/windows_baslik_cubugu/window_button_colors.h>
 
 namespace norvik {
 

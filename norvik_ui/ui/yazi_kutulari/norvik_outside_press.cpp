@@ -1,4 +1,4 @@
-#include "norvik_outside_press.h"
+#include <ui/yazi_kutulari/norvik_outside_press.h>
 
 #include <QMouseEvent>
 #include <QQuickWindow>

@@ -1,10 +1,10 @@
-#include "norvik_app.h"
+#include <widgets/norvik_app/norvik_app.h>
 
-#include "accessible_item_factory.h"
-#include "norvik_core_service.h"
-#include "norvik_focus.h"
-#include "norvik_themes.h"
-#include "router.h"
+#include <accessibility/accessible_item_factory.h>
+#include <services/norvik_core_service.h>
+#include <ui/focus/norvik_focus.h>
+#include <ui/themes/norvik_themes.h>
+#include <router/router.h>
 
 #include <QCoreApplication>
 #include <QEvent>

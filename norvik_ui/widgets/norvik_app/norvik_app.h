@@ -1,6 +1,6 @@
 #pragma once
 
-#include "norvik_app_settings.h"
+#include <services/norvik_app_settings.h>
 
 #include <QObject>
 #include <QQmlEngine>

@@ -2,8 +2,8 @@
 // confinement rule, and checks the promise the download and the install rely on: a
 // path that is let through is relative, climbs nowhere, names no drive and does not lead
 // into the updater's own folders. The raw input is also tried as a single path.
-#include "hash_list.h"
-#include "release_path.h"
+#include <updater/hash_list.h>
+#include <updater/release_path.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Feeds arbitrary reply bodies to the reply-to-errors builder, both as a failed
 // exchange's body and through the envelope rule of a success reply, and checks the
 // promises the request layer relies on.
-#include "reply_errors.h"
+#include <core/request/reply_errors.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // libFuzzer target for the Socket.IO packet codec: any frame the network delivers is
 // either refused with a reason or decoded into a packet that survives a re-encoding.
-#include "packet_codec.h"
+#include <socketio/packet_codec.h>
 
 #include <cstdint>
 #include <cstdlib>

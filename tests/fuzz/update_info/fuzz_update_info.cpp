@@ -2,7 +2,7 @@
 // relies on: a document is accepted only as an object with every key typed, and the
 // item on offer is a "windows" item that no other "windows" item outnumbers, the last
 // of equal numbers.
-#include "update_info.h"
+#include <updater/update_info.h>
 
 #include <nlohmann/json.hpp>
 

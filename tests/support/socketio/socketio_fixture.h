@@ -3,7 +3,7 @@
 // reads what it reports. Needs node on PATH and `npm ci --prefix tests/support/socketio`
 // (the test targets' build does it).
 
-#include "json.h"
+#include <json/json.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

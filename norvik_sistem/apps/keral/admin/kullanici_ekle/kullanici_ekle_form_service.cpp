@@ -1,11 +1,11 @@
-#include "kullanici_ekle_form_service.h"
+#include <apps/keral/admin/kullanici_ekle/kullanici_ekle_form_service.h>
 
-#include "image_picker.h"
-#include "keral_service.h"
-#include "kullanici_service.h"
-#include "norvik_core_service.h"
-#include "object_id.h"
-#include "start_detached.h"
+#include <picker/image_picker.h>
+#include <apps/keral/core/services/keral_service.h>
+#include <apps/keral/core/services/kullanici_service.h>
+#include <services/norvik_core_service.h>
+#include <device/object_id.h>
+#include <core/coro/start_detached.h>
 
 #include <QFileInfo>
 #include <QLoggingCategory>

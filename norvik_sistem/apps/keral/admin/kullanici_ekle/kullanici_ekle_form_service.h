@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
-#include "json.h"
+#include <json/json.h>
 
 namespace norvik::sistem {
 

@@ -1,6 +1,6 @@
-#include "admin_kullanicilar_durumu.h"
+#include <apps/keral/admin/kullanicilar/admin_kullanicilar_durumu.h>
 
-#include "keral_service.h"
+#include <apps/keral/core/services/keral_service.h>
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kullanici_service.h"
-#include "olay_aboneligi.h"
+#include <apps/keral/core/services/kullanici_service.h>
+#include <apps/keral/core/services/olay_aboneligi.h>
 
 #include <QObject>
 #include <QQmlParserStatus>

@@ -1,13 +1,13 @@
-#include "keral_service.h"
+#include <apps/keral/core/services/keral_service.h>
 
-#include "istek_yap.h"
-#include "json_variant.h"
-#include "kullanici_service.h"
-#include "norvik_core_service.h"
-#include "router.h"
-#include "socketio_client.h"
-#include "start_detached.h"
-#include "toast_service.h"
+#include <core/request/istek_yap.h>
+#include <json/json_variant.h>
+#include <apps/keral/core/services/kullanici_service.h>
+#include <services/norvik_core_service.h>
+#include <router/router.h>
+#include <socketio/socketio_client.h>
+#include <core/coro/start_detached.h>
+#include <toast/toast_service.h>
 
 namespace norvik::sistem {
 

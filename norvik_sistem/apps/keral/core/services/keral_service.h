@@ -2,14 +2,14 @@
 // The log-in service: who is logged in, log-in and log-out with their toasts, the
 // socket's user and the move between the person and member areas.
 
-#include "kullanici_service.h"
+#include <apps/keral/core/services/kullanici_service.h>
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
 #include <qqmlregistration.h>
 
-#include "json.h"
+#include <json/json.h>
 
 #include <optional>
 

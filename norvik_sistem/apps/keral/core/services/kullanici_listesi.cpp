@@ -1,6 +1,6 @@
-#include "kullanici_listesi.h"
+#include <apps/keral/core/services/kullanici_listesi.h>
 
-#include "json.h"
+#include <json/json.h>
 
 #include <QLatin1StringView>
 

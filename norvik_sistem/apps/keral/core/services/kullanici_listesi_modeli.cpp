@@ -1,7 +1,7 @@
-#include "kullanici_listesi_modeli.h"
+#include <apps/keral/core/services/kullanici_listesi_modeli.h>
 
-#include "keral_service.h"
-#include "kullanici_service.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <apps/keral/core/services/kullanici_service.h>
 
 namespace norvik::sistem {
 

@@ -1,7 +1,7 @@
-#include "kullanici_service.h"
+#include <apps/keral/core/services/kullanici_service.h>
 
-#include "json_variant.h"
-#include "start_detached.h"
+#include <json/json_variant.h>
+#include <core/coro/start_detached.h>
 
 #include <QTimer>
 

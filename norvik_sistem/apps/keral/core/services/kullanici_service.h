@@ -2,9 +2,9 @@
 // The user service: the administrator area's three server requests and their latest
 // results.
 
-#include "kullanici_listesi.h"
-#include "kullanici_listesi_modeli.h"
-#include "norvik_request_manager.h"
+#include <apps/keral/core/services/kullanici_listesi.h>
+#include <apps/keral/core/services/kullanici_listesi_modeli.h>
+#include <core/request_manager/norvik_request_manager.h>
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <qqmlregistration.h>
 
-#include "json.h"
+#include <json/json.h>
 
 namespace norvik::sistem {
 

@@ -1,6 +1,6 @@
-#include "olay_aboneligi.h"
+#include <apps/keral/core/services/olay_aboneligi.h>
 
-#include "norvik_core_service.h"
+#include <services/norvik_core_service.h>
 
 namespace norvik::sistem {
 

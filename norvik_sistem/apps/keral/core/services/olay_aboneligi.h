@@ -1,6 +1,6 @@
 #pragma once
 
-#include "socketio_client.h"
+#include <socketio/socketio_client.h>
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "guncelleme_adresi.h"
+#include <apps/keral/uye/ayarlar/guncelleme_adresi.h>
 
 #include "deployment.h"
 

@@ -1,9 +1,9 @@
-#include "sol_menu_state.h"
+#include <apps/keral/uye/sol_menu/sol_menu_state.h>
 
-#include "keral_service.h"
-#include "norvik_core_service.h"
-#include "socketio_client.h"
-#include "start_detached.h"
+#include <apps/keral/core/services/keral_service.h>
+#include <services/norvik_core_service.h>
+#include <socketio/socketio_client.h>
+#include <core/coro/start_detached.h>
 
 #include <QCoroTask>
 #include <QLoggingCategory>
