@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Norvik.Updater
@@ -32,7 +33,7 @@ T.Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     padding: 24
-    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+    implicitHeight: body.implicitHeight + topPadding + bottomPadding
 
     T.Overlay.modal: Rectangle { color: "#66000000" }
 
@@ -49,7 +50,11 @@ T.Popup {
         }
     }
 
-    contentItem: Column {
+    // A child of the popup's own content item, not its `contentItem`: the controls defer
+    // creating that one, and an id inside it would undo the deferral.
+    Column {
+        id: body
+        anchors.fill: parent
         spacing: 12
         Accessible.role: Accessible.Dialog
         Accessible.name: heading.text

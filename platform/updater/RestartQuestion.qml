@@ -34,7 +34,7 @@ T.Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     padding: 24
-    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+    implicitHeight: body.implicitHeight + topPadding + bottomPadding
 
     T.Overlay.modal: Rectangle { color: "#66000000" }
 
@@ -43,7 +43,11 @@ T.Popup {
         radius: 24
     }
 
-    contentItem: Column {
+    // A child of the popup's own content item, not its `contentItem`: the controls defer
+    // creating that one, and an id inside it would undo the deferral.
+    Column {
+        id: body
+        anchors.fill: parent
         spacing: 16
         Accessible.role: Accessible.Dialog
         Accessible.name: question.title

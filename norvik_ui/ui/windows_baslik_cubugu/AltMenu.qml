@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Norvik.Ui
 import QtQuick.Templates as T
@@ -42,8 +43,11 @@ T.Popup {
         border.color: NorvikPalette.black12
     }
 
-    contentItem: Column {
+    // A child of the popup's own content item, not its `contentItem`: the controls defer
+    // creating that one, and an id inside it would undo the deferral.
+    Column {
         id: column
+        anchors.fill: parent
         Accessible.role: Accessible.PopupMenu
         Accessible.name: "Alt menü"
         Repeater {
@@ -58,7 +62,7 @@ T.Popup {
                 readonly property int value: index
 
                 width: subMenu.width
-                implicitWidth: itemText.implicitWidth + 24
+                implicitWidth: implicitContentWidth + 24
                 implicitHeight: 32
                 padding: 0
                 hoverEnabled: true
@@ -77,7 +81,6 @@ T.Popup {
                     border.color: NorvikFocus.ringColor
                 }
                 contentItem: Text {
-                    id: itemText
                     text: item.modelData?.label ?? ""
                     font.pixelSize: 12
                     font.weight: Font.Medium

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Norvik.Accessibility
@@ -12,12 +13,9 @@ import Norvik.Ui
 // (the administrator pages' column), so only the cards on screen, and a row above and
 // below, exist. A hundred thousand users cost a few rows of cards. The page scrolls by
 // itself: the area's frame gives it its own height.
-Item {
+KendiKaydiranSayfa {
     id: sayfa
     objectName: "AdminKullanicilar"
-
-    // Read by the area's frame, which then leaves the scrolling to the page.
-    readonly property bool kendiKaydirir: true
 
     readonly property AdminKullanicilarDurumu durum: AdminKullanicilarDurumu {}
     readonly property KullaniciService kullaniciService: durum.kullaniciService
@@ -136,10 +134,10 @@ Item {
                 Flow {
                     width: parent.width
                     spacing: 5
-                    ToplamKarti { onEk: "🧓  "; anahtar: "kullanici"; altYazi: "Toplam Kullanıcı" }
-                    ToplamKarti { onEk: "🛰️ "; anahtar: "aktif_kullanici"; altYazi: "Online Kullanıcı" }
-                    ToplamKarti { onEk: "🔌 "; anahtar: "deaktif_kullanici"; altYazi: "Deaktif Kullanıcı" }
-                    ToplamKarti { onEk: "💎 "; anahtar: "sistem_kullanici"; altYazi: "Önemli Kullanıcı" }
+                    ToplamKarti { simge: "🧓  "; anahtar: "kullanici"; altYazi: "Toplam Kullanıcı" }
+                    ToplamKarti { simge: "🛰️ "; anahtar: "aktif_kullanici"; altYazi: "Online Kullanıcı" }
+                    ToplamKarti { simge: "🔌 "; anahtar: "deaktif_kullanici"; altYazi: "Deaktif Kullanıcı" }
+                    ToplamKarti { simge: "💎 "; anahtar: "sistem_kullanici"; altYazi: "Önemli Kullanıcı" }
                 }
 
                 Item { width: 1; height: 10 }
@@ -258,7 +256,7 @@ Item {
     // --- The totals cards.
     component ToplamKarti: NorvikCard {
         id: kart
-        property string onEk
+        property string simge
         property string anahtar
         property string altYazi
         objectName: "ToplamKarti:" + anahtar
@@ -266,7 +264,7 @@ Item {
                                         constraints: { maxWidth: 160 }, crossAxisAlignment: "center" })
         NorvikButton {
             objectName: "sayi"
-            text: kart.onEk + sayfa.sayi(kart.anahtar)
+            text: kart.simge + sayfa.sayi(kart.anahtar)
             theme: NorvikThemes.buttonTheme({ fontSize: 36, fontWeight: 700 })
         }
         NorvikButton {

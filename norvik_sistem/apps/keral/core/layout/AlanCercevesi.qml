@@ -32,10 +32,9 @@ Item {
 
         Flickable {
             id: flick
-            // A page with a scrolling view of its own (kendiKaydirir) gets the frame's
-            // height and scrolls itself: two scrolling views in one would fight over
-            // every drag.
-            readonly property bool sayfaKaydirir: page.view ? page.view.kendiKaydirir === true : false
+            // A page with a scrolling view of its own gets the frame's height and scrolls
+            // itself: two scrolling views in one would fight over every drag.
+            readonly property bool sayfaKaydirir: page.view instanceof KendiKaydiranSayfa
             anchors.fill: parent
             clip: true
             interactive: !sayfaKaydirir
