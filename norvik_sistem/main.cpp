@@ -1,6 +1,6 @@
 // Norvik Keral: describes the application and hands it to the kit's core service.
-#include <single_instance/single_instance.h>
 #include <core/coro/start_detached.h>
+#include <single_instance/single_instance.h>
 #include <updater/update_host.h>
 #include <uygulama.h>
 #include <uygulama_surumu.h>

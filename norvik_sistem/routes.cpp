@@ -27,39 +27,48 @@ QUrl windowLayout()
 QList<router::RouteElement> routes()
 {
     return {
-        RouteElement::nested(QStringLiteral("/keral"), windowLayout(), {
-            nested("admin", "keral/admin/Admin.qml", {
-                page("ana-sayfa", "keral/admin/ana_sayfa/AdminAnaSayfa.qml"),
-                page("kullanicilar", "keral/admin/kullanicilar/AdminKullanicilar.qml"),
+        RouteElement::nested(
+            QStringLiteral("/keral"), windowLayout(),
+            {
+                nested("admin", "keral/admin/Admin.qml",
+                       {
+                           page("ana-sayfa", "keral/admin/ana_sayfa/AdminAnaSayfa.qml"),
+                           page("kullanicilar", "keral/admin/kullanicilar/AdminKullanicilar.qml"),
+                       }),
+                nested("uye", "keral/uye/Uye.qml",
+                       {
+                           page("ana-sayfa", "keral/uye/ana_sayfa/AnaSayfa.qml"),
+                           nested("kullanici", nullptr,
+                                  {
+                                      page("arkadaslar", "keral/uye/kullanici/Arkadaslar.qml"),
+                                      page("mesajlar", "keral/uye/kullanici/Mesajlar.qml"),
+                                      page("bildirimler", "keral/uye/kullanici/Bildirimler.qml"),
+                                  }),
+                           nested("stoklar", "keral/uye/stoklar/Stoklar.qml",
+                                  {
+                                      page("ana-sayfa", "keral/uye/stoklar/StoklarAnaSayfa.qml"),
+                                      page("liste", "keral/uye/stoklar/StoklarListe.qml"),
+                                  }),
+                           page("pdks", "keral/uye/pdks/PDKS.qml"),
+                           page("projeler", "keral/uye/projeler/Projeler.qml"),
+                           nested("ayarlar", "keral/uye/ayarlar/Ayarlar.qml",
+                                  {
+                                      page("ana-sayfa", "keral/uye/ayarlar/AyarlarAnaSayfa.qml"),
+                                      page("guncelleme", "keral/uye/ayarlar/AyarlarGuncelleme.qml"),
+                                  }),
+                           page("iletisim", "keral/uye/iletisim/Iletisim.qml"),
+                           nested("admin", nullptr,
+                                  {
+                                      page("ana-sayfa", "keral/admin/ana_sayfa/AdminAnaSayfa.qml"),
+                                      page("kullanicilar", "keral/admin/kullanicilar/AdminKullanicilar.qml"),
+                                      page("sunucu-durumu", "keral/admin/sunucu_durumu/AdminSunucuDurumu.qml"),
+                                  }),
+                       }),
+                nested("kisi", "keral/kisi/Kisi.qml",
+                       {
+                           page("ana-sayfa", "keral/kisi/ana_sayfa/AnaSayfa.qml"),
+                       }),
             }),
-            nested("uye", "keral/uye/Uye.qml", {
-                page("ana-sayfa", "keral/uye/ana_sayfa/AnaSayfa.qml"),
-                nested("kullanici", nullptr, {
-                    page("arkadaslar", "keral/uye/kullanici/Arkadaslar.qml"),
-                    page("mesajlar", "keral/uye/kullanici/Mesajlar.qml"),
-                    page("bildirimler", "keral/uye/kullanici/Bildirimler.qml"),
-                }),
-                nested("stoklar", "keral/uye/stoklar/Stoklar.qml", {
-                    page("ana-sayfa", "keral/uye/stoklar/StoklarAnaSayfa.qml"),
-                    page("liste", "keral/uye/stoklar/StoklarListe.qml"),
-                }),
-                page("pdks", "keral/uye/pdks/PDKS.qml"),
-                page("projeler", "keral/uye/projeler/Projeler.qml"),
-                nested("ayarlar", "keral/uye/ayarlar/Ayarlar.qml", {
-                    page("ana-sayfa", "keral/uye/ayarlar/AyarlarAnaSayfa.qml"),
-                    page("guncelleme", "keral/uye/ayarlar/AyarlarGuncelleme.qml"),
-                }),
-                page("iletisim", "keral/uye/iletisim/Iletisim.qml"),
-                nested("admin", nullptr, {
-                    page("ana-sayfa", "keral/admin/ana_sayfa/AdminAnaSayfa.qml"),
-                    page("kullanicilar", "keral/admin/kullanicilar/AdminKullanicilar.qml"),
-                    page("sunucu-durumu", "keral/admin/sunucu_durumu/AdminSunucuDurumu.qml"),
-                }),
-            }),
-            nested("kisi", "keral/kisi/Kisi.qml", {
-                page("ana-sayfa", "keral/kisi/ana_sayfa/AnaSayfa.qml"),
-            }),
-        }),
     };
 }
 

@@ -1,9 +1,9 @@
 #include <uygulama.h>
 
 #include "deployment.h"
+#include <routes.h>
 #include <services/device_announcing_middleware.h>
 #include <services/norvik_core_service.h>
-#include <routes.h>
 
 namespace norvik::sistem {
 

@@ -75,9 +75,9 @@ int runOurClient(const QUrl &url, int events)
         desktops += args[0].value("desktop", 0); // touch the payload, as a real listener would
         if (++count == events) {
             const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-            const Json result{{"client", "norvik"}, {"events", count}, {"seconds", seconds},
-                              {"cpuSeconds", cpuSeconds() - cpuStart}, {"maxRssKb", maxRssKb()},
-                              {"check", desktops}};
+            const Json result{{"client", "norvik"},     {"events", count},
+                              {"seconds", seconds},     {"cpuSeconds", cpuSeconds() - cpuStart},
+                              {"maxRssKb", maxRssKb()}, {"check", desktops}};
             std::printf("%s\n", result.dump().c_str());
             std::fflush(stdout);
             QCoreApplication::exit(0);
@@ -142,8 +142,8 @@ int orchestrate(const QList<int> &sizes, int rounds)
     }
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(node, {kFixtureDir + QStringLiteral("/fixture.js"), QStringLiteral("--quiet"), QStringLiteral("--cert"),
-                        kCerts + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+    server.start(node, {kFixtureDir + QStringLiteral("/fixture.js"), QStringLiteral("--quiet"),
+                        QStringLiteral("--cert"), kCerts + QStringLiteral("/server.pem"), QStringLiteral("--key"),
                         kCerts + QStringLiteral("/server.key"), QStringLiteral("--port"), QStringLiteral("0")});
     int port = 0;
     while (port == 0 && server.waitForReadyRead(20000)) {
@@ -174,13 +174,13 @@ int orchestrate(const QList<int> &sizes, int rounds)
             // Alternate who goes first so that neither always meets a warmer server.
             for (int turn = 0; turn < 2; ++turn) {
                 const bool oursNow = (round + turn) % 2 == 0;
-                const auto r = oursNow
-                                   ? runMeasured(QCoreApplication::applicationFilePath(),
-                                                 {QStringLiteral("--client"), url, QStringLiteral("--events"),
-                                                  QString::number(events)})
-                                   : runMeasured(node, {kSource + QStringLiteral("/bench/socket_events/reference_client.js"),
-                                                        url, QString::number(events), kCerts + QStringLiteral("/ca.pem"),
-                                                        kFixtureDir});
+                const auto r =
+                    oursNow
+                        ? runMeasured(
+                            QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--client"), url, QStringLiteral("--events"), QString::number(events)})
+                        : runMeasured(node, {kSource + QStringLiteral("/bench/socket_events/reference_client.js"), url,
+                                             QString::number(events), kCerts + QStringLiteral("/ca.pem"), kFixtureDir});
                 const std::optional<double> burst = burstSeconds(server, events);
                 if (!r || (*r)["events"].get<int>() != events || !burst) {
                     std::fprintf(stderr, "bench: a run of %d events failed\n", events);

@@ -50,7 +50,9 @@ Sample runOnce(const char *program, const char *first, const char *last)
         close(fds[0]);
         return {};
     }
-    const auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    const auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     Sample sample;
     std::string seen;
     char buffer[256];
@@ -131,7 +133,8 @@ int main(int argc, char **argv)
             std::printf("%-34s %14.1f %14.1f %11.1f %7.2fx %7.2fx\n", side->name, ms, median(side->fadeEndMs), mib,
                         ms / refMs, mib / refMiB);
     }
-    std::printf("goal: at most 1.30x the minimal window in time (to the frame that draws the page) and in peak memory\n");
+    std::printf(
+        "goal: at most 1.30x the minimal window in time (to the frame that draws the page) and in peak memory\n");
     for (const Side *side : {&withCa, &plain}) {
         const bool met = median(side->firstMs) <= 1.3 * refMs && median(side->peakMiB) <= 1.3 * refMiB;
         std::printf("  %-32s %s\n", side->name, met ? "met" : "MISSED");

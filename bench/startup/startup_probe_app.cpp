@@ -56,26 +56,33 @@ QCoro::Task<> probe()
         co_return;
     }
     QQuickWindow *window = norvik::NorvikCoreService::state()->navigatorWindow();
-    QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [window] {
-        // Found once: the first route's page stays while the probe runs.
-        static const QQuickItem *view = nullptr;
-        if (!view)
-            view = firstView(window->contentItem());
-        syncedOpacity = view ? drawnOpacity(view) : 0.0;
-    }, Qt::DirectConnection);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        const double opacity = syncedOpacity;
-        if (!drawn && opacity > 0) {
-            drawn = true;
-            std::printf("first-page-frame\n");
-            std::fflush(stdout);
-        }
-        if (drawn && opacity >= 1) {
-            std::printf("fade-end-frame\n");
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        }
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [window] {
+            // Found once: the first route's page stays while the probe runs.
+            static const QQuickItem *view = nullptr;
+            if (!view)
+                view = firstView(window->contentItem());
+            syncedOpacity = view ? drawnOpacity(view) : 0.0;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            const double opacity = syncedOpacity;
+            if (!drawn && opacity > 0) {
+                drawn = true;
+                std::printf("first-page-frame\n");
+                std::fflush(stdout);
+            }
+            if (drawn && opacity >= 1) {
+                std::printf("fade-end-frame\n");
+                std::fflush(stdout);
+                QMetaObject::invokeMethod(
+                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            }
+        },
+        Qt::DirectConnection);
 }
 } // namespace
 

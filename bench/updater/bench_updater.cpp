@@ -21,10 +21,10 @@
 // 1.0x curl's rate at no more than 1.1x its CPU per GB.
 //
 //   bench_updater [--megabytes N (300)] [--rounds R (3)] [--only digest|hashing|download]
+#include <tls/trusted_authority.h>
 #include <updater/blake2b.h>
 #include <updater/hash_list.h>
 #include <updater/installed_files.h>
-#include <tls/trusted_authority.h>
 #include <updater/update_check.h>
 #include <updater/update_download.h>
 #include <updater/update_host.h>
@@ -44,10 +44,10 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <sys/resource.h>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace norvik::updater;
@@ -86,11 +86,13 @@ QStringList makeRelease(const QString &root, int megabytes)
     struct Kind
     {
         const char *pattern;
-        double share;   // of the whole
-        qint64 size;    // bytes per file
+        double share; // of the whole
+        qint64 size;  // bytes per file
     };
-    const Kind kinds[] = {{"norvik-keral", 0.20, 0},          {"lib/libbig%1.so", 0.40, 30 << 20},
-                          {"lib/mid/libmid%1.so", 0.17, 5 << 20}, {"data/assets/a%1.bin", 0.13, 300 << 10},
+    const Kind kinds[] = {{"norvik-keral", 0.20, 0},
+                          {"lib/libbig%1.so", 0.40, 30 << 20},
+                          {"lib/mid/libmid%1.so", 0.17, 5 << 20},
+                          {"data/assets/a%1.bin", 0.13, 300 << 10},
                           {"data/small/s%1.dat", 0.10, 100 << 10}};
     const qint64 total = qint64(megabytes) << 20;
     QStringList files;
@@ -170,7 +172,8 @@ QList<QStringList> balancedShards(const QString &root, const QStringList &files,
 void hashing(const QString &release, const QStringList &files, const QList<ReleaseFile> &listed, double mb, int rounds)
 {
     const int threads = hashingThreads();
-    std::printf("\nhashing   %-10s %8s %14s %14s %8s   %s\n", "", "threads", "updater MB/s", "b2sum MB/s", "ratio", "goal");
+    std::printf("\nhashing   %-10s %8s %14s %14s %8s   %s\n", "", "threads", "updater MB/s", "b2sum MB/s", "ratio",
+                "goal");
     for (const int parallel : {1, threads}) {
         const QList<QStringList> shards = balancedShards(release, files, parallel);
         b2sumShards(shards); // the same warm page cache for both
@@ -191,8 +194,9 @@ void hashing(const QString &release, const QStringList &files, const QList<Relea
                 updater();
         }
         const double ratio = median(ours) / median(b2sum);
-        std::printf("hashing   %-10s %8d %14.0f %14.0f %7.2fx   >= 1.0x, %s\n", parallel == 1 ? "one thread" : "all cores",
-                    parallel, median(ours), median(b2sum), ratio, ratio >= 1.0 ? "met" : "missed");
+        std::printf("hashing   %-10s %8d %14.0f %14.0f %7.2fx   >= 1.0x, %s\n",
+                    parallel == 1 ? "one thread" : "all cores", parallel, median(ours), median(b2sum), ratio,
+                    ratio >= 1.0 ? "met" : "missed");
         if (parallel == threads)
             break; // a one-core machine has one row
     }
@@ -254,14 +258,17 @@ struct Server
     void start()
     {
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral("node"), {kSource + QStringLiteral("/dev_server/src/main.js"), QStringLiteral("--port"),
-                                               QStringLiteral("0"), QStringLiteral("--data"), data.path()});
+        process.start(QStringLiteral("node"),
+                      {kSource + QStringLiteral("/dev_server/src/main.js"), QStringLiteral("--port"),
+                       QStringLiteral("0"), QStringLiteral("--data"), data.path()});
         const QRegularExpression listening(QStringLiteral("listening on (https://\\S+)"));
         QString out;
-        waitFor([&] {
-            out += QString::fromUtf8(process.readAllStandardOutput());
-            return listening.match(out).hasMatch();
-        }, 60000);
+        waitFor(
+            [&] {
+                out += QString::fromUtf8(process.readAllStandardOutput());
+                return listening.match(out).hasMatch();
+            },
+            60000);
         url = listening.match(out).captured(1);
         if (url.isEmpty())
             qFatal("the development server did not start");
@@ -329,9 +336,10 @@ int main(int argc, char **argv)
     server.start();
     QProcess publish;
     publish.setProcessChannelMode(QProcess::ForwardedChannels);
-    publish.start(QStringLiteral("node"), {kSource + QStringLiteral("/dev_server/src/publish.js"), QStringLiteral("--data"),
-                                           server.data.path(), QStringLiteral("--from"), release, QStringLiteral("--version"),
-                                           QStringLiteral("1.0.0"), QStringLiteral("--short-version"), QStringLiteral("100")});
+    publish.start(QStringLiteral("node"),
+                  {kSource + QStringLiteral("/dev_server/src/publish.js"), QStringLiteral("--data"), server.data.path(),
+                   QStringLiteral("--from"), release, QStringLiteral("--version"), QStringLiteral("1.0.0"),
+                   QStringLiteral("--short-version"), QStringLiteral("100")});
     if (!publish.waitForFinished(600000) || publish.exitCode() != 0)
         qFatal("publishing failed");
     QFile hashesFile(server.data.filePath(QStringLiteral("releases/windows/100/hashes.json")));
@@ -385,10 +393,11 @@ int main(int argc, char **argv)
             const QString target = work.filePath(QStringLiteral("curl%1").arg(r));
             // With -Z, curl 7.88 draws its progress meter in spite of -s: turned off, as the
             // updater draws none here.
-            QStringList curlArgs{QStringLiteral("--cacert"), ca, QStringLiteral("-sS"), QStringLiteral("--no-progress-meter"),
-                                 QStringLiteral("--fail"),
-                                 QStringLiteral("--create-dirs"), QStringLiteral("-Z"), QStringLiteral("--parallel-max"),
-                                 QStringLiteral("4"), QStringLiteral("--parallel-immediate")};
+            QStringList curlArgs{QStringLiteral("--cacert"), ca,
+                                 QStringLiteral("-sS"),      QStringLiteral("--no-progress-meter"),
+                                 QStringLiteral("--fail"),   QStringLiteral("--create-dirs"),
+                                 QStringLiteral("-Z"),       QStringLiteral("--parallel-max"),
+                                 QStringLiteral("4"),        QStringLiteral("--parallel-immediate")};
             for (const ReleaseFile &f : offer->files)
                 curlArgs << QStringLiteral("-o") << target + QLatin1Char('/') + f.relative
                          << DownloadWorker::fileUrl(offer->folder, f.relative).toString(QUrl::FullyEncoded);
@@ -420,8 +429,9 @@ int main(int argc, char **argv)
                     median(download), median(downloadCpu), median(curl), median(curlCpu), rate,
                     rate >= 1.0 ? "met" : "missed", cpu, cpu <= 1.1 ? "met" : "missed");
         const double withDigest = median(curlCpu) + median(b2sumCpu);
-        std::printf("          curl -Z and b2sum of its files %5.2f CPU s/GB (b2sum %5.2f)   updater CPU %.2fx of both\n",
-                    withDigest, median(b2sumCpu), median(downloadCpu) / withDigest);
+        std::printf(
+            "          curl -Z and b2sum of its files %5.2f CPU s/GB (b2sum %5.2f)   updater CPU %.2fx of both\n",
+            withDigest, median(b2sumCpu), median(downloadCpu) / withDigest);
     }
     return 0;
 }

@@ -69,7 +69,8 @@ Run probe(int users, int frames, double speed)
             for (qsizetype i = 2; i < w.size(); ++i)
                 r.frames[QString::fromLatin1(w[1])].push_back(w[i].toDouble());
     }
-    r.ok = r.stageMs.size() == kStages.size() && r.peakMiB > 0 && r.simdjsonMs > 0 && (frames <= 0 || !r.frames.empty());
+    r.ok =
+        r.stageMs.size() == kStages.size() && r.peakMiB > 0 && r.simdjsonMs > 0 && (frames <= 0 || !r.frames.empty());
     return r;
 }
 
@@ -167,8 +168,8 @@ int main(int argc, char **argv)
         std::printf("%-8d", sizes[i]);
         for (const std::string &stage : kStages)
             std::printf(" %10.1f", m[i].stageMs.at(stage));
-        std::printf(" %12.1f %6.2fx %10.1f %6.2fx\n", m[i].cardsLessFixedMs, m[i].cardsLessFixedMs / ref.cardsLessFixedMs,
-                    m[i].peakMiB, m[i].peakMiB / ref.peakMiB);
+        std::printf(" %12.1f %6.2fx %10.1f %6.2fx\n", m[i].cardsLessFixedMs,
+                    m[i].cardsLessFixedMs / ref.cardsLessFixedMs, m[i].peakMiB, m[i].peakMiB / ref.peakMiB);
     }
 
     std::printf("\n%-8s %9s %12s %12s %14s %12s %12s %7s\n", "users", "reply MiB", "server query", "server wrote",
@@ -176,14 +177,14 @@ int main(int argc, char **argv)
     std::printf("%-8s %9s %12s %12s %14s %12s %12s %7s\n", "", "", "(its log)", "(its log)", "byte->filled",
                 "same bytes", "same bytes", "");
     for (size_t i = 0; i < sizes.size(); ++i)
-        std::printf("%-8d %9.1f %12.1f %12.1f %14.1f %12.1f %12.1f %6.2fx\n", sizes[i], m[i].replyMiB, m[i].serverQueryMs,
-                    m[i].serverWrittenMs, m[i].handlingMs, m[i].readerMs, m[i].simdjsonMs,
+        std::printf("%-8d %9.1f %12.1f %12.1f %14.1f %12.1f %12.1f %6.2fx\n", sizes[i], m[i].replyMiB,
+                    m[i].serverQueryMs, m[i].serverWrittenMs, m[i].handlingMs, m[i].readerMs, m[i].simdjsonMs,
                     m[i].handlingMs / m[i].simdjsonMs);
 
     if (frames > 0) {
         for (const auto &[pass, refFrames] : runs[0].front().frames) {
-            std::printf("\nscrolling %s (first series, %d frames)\n%-8s %9s %9s %9s %9s %11s\n", qPrintable(pass), frames,
-                        "users", "median", "p95", "p99", "max", "over budget");
+            std::printf("\nscrolling %s (first series, %d frames)\n%-8s %9s %9s %9s %9s %11s\n", qPrintable(pass),
+                        frames, "users", "median", "p95", "p99", "max", "over budget");
             for (size_t i = 0; i < sizes.size(); ++i) {
                 const std::vector<double> &v = runs[i].front().frames.at(pass);
                 std::printf("%-8d %9.2f %9.2f %9.2f %9.2f %5d / %-4zu\n", sizes[i], percentile(v, 0.5),

@@ -14,12 +14,12 @@
 // scroll step that asks for it to its buffer swap, so delegate creation, bindings,
 // layout, synchronisation and drawing all count.
 #include "dev_server.h"
+#include "server_connection.h"
 #include <apps/keral/core/services/keral_service.h>
 #include <apps/keral/core/services/kullanici_service.h>
-#include <services/norvik_core_service.h>
 #include <router/router.h>
 #include <routes.h>
-#include "server_connection.h"
+#include <services/norvik_core_service.h>
 
 #include <simdjson.h>
 
@@ -154,10 +154,13 @@ int main(int argc, char **argv)
     const int users = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int frames = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
     // PROBE_WAIT_MS shortens the waits when looking into a failure.
-    const int wait = qEnvironmentVariableIntValue("PROBE_WAIT_MS") > 0 ? qEnvironmentVariableIntValue("PROBE_WAIT_MS") : 600000;
+    const int wait =
+        qEnvironmentVariableIntValue("PROBE_WAIT_MS") > 0 ? qEnvironmentVariableIntValue("PROBE_WAIT_MS") : 600000;
 
     DevServer server;
-    if (const QString failed = server.start({QStringLiteral("--seed-users"), QString::number(users - 1), QStringLiteral("--log-requests")}); !failed.isEmpty()) {
+    if (const QString failed = server.start(
+            {QStringLiteral("--seed-users"), QString::number(users - 1), QStringLiteral("--log-requests")});
+        !failed.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(failed));
         return 1;
     }
@@ -172,7 +175,8 @@ int main(int argc, char **argv)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/widgets/norvik_app/NorvikApp.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *window =
+        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
     NorvikCoreService::state()->setNavigatorWindow(window);
@@ -207,7 +211,8 @@ int main(int argc, char **argv)
         mark("parsed");
         return ok;
     };
-    const auto filled = QObject::connect(service, &KullaniciService::kullanicilarChanged, service, [&] { mark("filled"); });
+    const auto filled =
+        QObject::connect(service, &KullaniciService::kullanicilarChanged, service, [&] { mark("filled"); });
     const auto busy = QObject::connect(istek, &norvik::request_manager::NorvikRequestEngine::busyChanged, istek, [&] {
         if (!istek->busy() && stages.count("filled"))
             mark("busy-over");

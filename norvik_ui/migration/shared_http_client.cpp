@@ -142,7 +142,7 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
     if (!a.isValid() || !b.isValid() || a.host().isEmpty())
         return false;
     return httpScheme(a) == httpScheme(b) && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && effectivePort(a) == effectivePort(b);
+           && effectivePort(a) == effectivePort(b);
 }
 
 static QUrl &sharedBaseUrl()
@@ -163,8 +163,7 @@ SharedHttpClient &sharedHttpClient()
     return *client;
 }
 
-SharedHttpClient::SharedHttpClient(QUrl baseUrl, QObject *parent)
-    : QObject(parent), m_baseUrl(std::move(baseUrl))
+SharedHttpClient::SharedHttpClient(QUrl baseUrl, QObject *parent) : QObject(parent), m_baseUrl(std::move(baseUrl))
 {
     m_defaultHeaders = {{"Accept", "application/json"}, {"ZunoAk", kZunoAk}};
     m_nam.setAutoDeleteReplies(false);
@@ -227,7 +226,7 @@ HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBod
             data = QByteArray::fromStdString(fd.reqBody.dump()); // the "req_body" field
             for (const NorvikFilePart &file : fd.files) {
                 bool ok = headerSafe(file.field.toUtf8()) && headerSafe(file.fileName.toUtf8())
-                    && headerSafe(file.contentType);
+                          && headerSafe(file.contentType);
                 for (const auto &[name, value] : file.headers)
                     ok = ok && headerSafe(name) && headerSafe(value) && !name.isEmpty();
                 if (!ok) {
@@ -256,7 +255,8 @@ HttpTransfer *SharedHttpClient::post(const QString &path, const NorvikRequestBod
         multipart->setParent(reply);
         return reply;
     };
-    qCDebug(lcNorvikHttp).noquote() << "POST" << log::outsideText(url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+    qCDebug(lcNorvikHttp).noquote() << "POST"
+                                    << log::outsideText(url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
     transfer->attach(std::move(send), std::move(out), &m_interceptors, sendTimeout, receiveTimeout, token);
     return transfer;
 }
@@ -386,8 +386,8 @@ void HttpTransfer::onReplyFinished()
             if (!success) {
                 m_outcome.failure = HttpOutcome::Failure::Status;
                 m_outcome.description = m_redirectRefused.isEmpty()
-                    ? QStringLiteral("the server answered with status %1").arg(status)
-                    : m_redirectRefused;
+                                            ? QStringLiteral("the server answered with status %1").arg(status)
+                                            : m_redirectRefused;
             }
         } else if (reply->error() != QNetworkReply::NoError) {
             // A success status whose body broke off is no reply either.
@@ -401,8 +401,8 @@ void HttpTransfer::onReplyFinished()
         }
     }
     if (!m_outcome.ok())
-        qCInfo(lcNorvikHttp).noquote() << "request to" << log::outsideText(reply->url().path()) << "failed:"
-                                       << log::outsideText(m_outcome.description);
+        qCInfo(lcNorvikHttp).noquote() << "request to" << log::outsideText(reply->url().path())
+                                       << "failed:" << log::outsideText(m_outcome.description);
     reply->deleteLater();
     m_reply = nullptr;
     finish();
@@ -418,8 +418,9 @@ bool HttpTransfer::followRedirect(QNetworkReply &reply, int status)
     // Nothing of this request may reach another origin: no cookie, no "fsid", no body.
     // The origin is the first request's; every redirect followed stayed within it.
     if (!sameOrigin(m_unintercepted.request.url(), target)) {
-        m_redirectRefused = QStringLiteral("the server redirected the request to another address (%1), which is not followed")
-                                .arg(target.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        m_redirectRefused =
+            QStringLiteral("the server redirected the request to another address (%1), which is not followed")
+                .arg(target.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo));
         return false;
     }
     if (m_redirects >= SharedHttpClient::kMaxRedirects) {

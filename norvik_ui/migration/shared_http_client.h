@@ -1,7 +1,7 @@
 #pragma once
 
-#include <migration/norvik_form_data.h>
 #include <http/request_interceptor.h>
+#include <migration/norvik_form_data.h>
 
 #include <QByteArray>
 #include <QList>
@@ -46,9 +46,9 @@ struct HttpOutcome
     // Invalid: the request could not be built (nothing was sent).
     enum class Failure { None, Status, Transport, Timeout, Cancelled, Invalid };
     Failure failure = Failure::None;
-    int status = 0;       // HTTP status, 0 when no reply arrived
-    QByteArray body;      // the reply body as received
-    QString description;  // a person-readable account of a failure
+    int status = 0;      // HTTP status, 0 when no reply arrived
+    QByteArray body;     // the reply body as received
+    QString description; // a person-readable account of a failure
     [[nodiscard]] bool ok() const { return failure == Failure::None; }
     [[nodiscard]] bool hasReply() const { return status != 0; }
 };

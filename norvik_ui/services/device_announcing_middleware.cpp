@@ -1,8 +1,8 @@
 #include <services/device_announcing_middleware.h>
 
+#include <core/coro/start_detached.h>
 #include <services/norvik_core_service.h>
 #include <socketio/socketio_client.h>
-#include <core/coro/start_detached.h>
 
 namespace norvik {
 

@@ -7,7 +7,8 @@
 
 namespace norvik {
 
-NorvikDialogSonucu *NorvikCoreService::dialogAc(QQuickItem *context, QQmlComponent *icerik, const ZunoDialogAyarlari &ayarlar)
+NorvikDialogSonucu *NorvikCoreService::dialogAc(QQuickItem *context, QQmlComponent *icerik,
+                                                const ZunoDialogAyarlari &ayarlar)
 {
     // The dialog covers the window of the calling view (the root window when there is no view).
     QQuickWindow *window = context && context->window() ? context->window() : state()->navigatorWindow();
@@ -26,11 +27,13 @@ NorvikDialogSonucu *NorvikCoreService::dialogAc(QQuickItem *context, QQmlCompone
     auto *sonuc = new NorvikDialogSonucu;
     QJSEngine::setObjectOwnership(sonuc, QJSEngine::CppOwnership);
     if (window && engine) {
-        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/ui/dialogs/NorvikDialogRotasi.qml")));
-        dialog = component.createWithInitialProperties({{QStringLiteral("sonuc"), QVariant::fromValue<QObject *>(sonuc)},
-                                                        {QStringLiteral("icerik"), QVariant::fromValue<QObject *>(icerik)},
-                                                        {QStringLiteral("ekIcerikler"), ek},
-                                                        {QStringLiteral("parent"), QVariant::fromValue<QObject *>(window->contentItem())}});
+        QQmlComponent component(engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Norvik/Ui/ui/dialogs/NorvikDialogRotasi.qml")));
+        dialog = component.createWithInitialProperties(
+            {{QStringLiteral("sonuc"), QVariant::fromValue<QObject *>(sonuc)},
+             {QStringLiteral("icerik"), QVariant::fromValue<QObject *>(icerik)},
+             {QStringLiteral("ekIcerikler"), ek},
+             {QStringLiteral("parent"), QVariant::fromValue<QObject *>(window->contentItem())}});
         if (!dialog)
             qWarning("dialogGoster: %s", qPrintable(component.errorString()));
     } else {
@@ -38,7 +41,13 @@ NorvikDialogSonucu *NorvikCoreService::dialogAc(QQuickItem *context, QQmlCompone
     }
     if (!dialog) {
         // Nothing to wait for: complete with none on the next turn, as a dialog would.
-        QMetaObject::invokeMethod(sonuc, [sonuc] { sonuc->tamamla({}); sonuc->deleteLater(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            sonuc,
+            [sonuc] {
+                sonuc->tamamla({});
+                sonuc->deleteLater();
+            },
+            Qt::QueuedConnection);
         return sonuc;
     }
     // The result lives as long as the dialog; the dialog goes once it has closed.

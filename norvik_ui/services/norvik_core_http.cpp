@@ -1,8 +1,8 @@
 // The start-up's HTTP steps: the shared HTTP client and its persistent cookie store.
-#include <services/norvik_core_service.h>
-#include <services/norvik_core_steps.h>
 #include <http/persistent_cookie_jar.h>
 #include <migration/shared_http_client.h>
+#include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 #include <services/norvik_core_service.h>
 
-#include <services/norvik_core_steps.h>
 #include <core/request/server_exchange.h>
 #include <migration/shared_http_client.h>
+#include <services/norvik_core_steps.h>
 #include <tls/trusted_authority.h>
 
 #include <QCoro/QCoroFuture>
@@ -10,9 +10,9 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QNetworkInformation>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace norvik {
 
@@ -65,11 +65,11 @@ void preloadInBackground()
     // where the trust is put in place.
     QFuture<QList<QSslCertificate>> authorities =
         backend.then(QThreadPool::globalInstance(), [] { return tls::authoritiesToTrust(); });
-    loads->networkInformation = tls::trustWhenRead(authorities).then(
-        QThreadPool::globalInstance(), [] { (void)QNetworkInformation::availableBackends(); });
+    loads->networkInformation = tls::trustWhenRead(authorities).then(QThreadPool::globalInstance(), [] {
+        (void)QNetworkInformation::availableBackends();
+    });
     backgroundLoads() = loads;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                     [] { QThreadPool::globalInstance()->waitForDone(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { QThreadPool::globalInstance()->waitForDone(); });
 }
 
 } // namespace

@@ -84,7 +84,8 @@ QCoro::Task<std::optional<T>> NorvikCoreService::dialogGoster(QQuickItem *contex
     if constexpr (std::is_same_v<T, QVariant>)
         co_return deger;
     else
-        co_return deger && deger->template canConvert<T>() ? std::optional<T>(deger->template value<T>()) : std::nullopt;
+        co_return deger && deger->template canConvert<T>() ? std::optional<T>(deger->template value<T>())
+                                                           : std::nullopt;
 }
 
 } // namespace norvik

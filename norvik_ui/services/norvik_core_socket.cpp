@@ -1,11 +1,11 @@
 // The core service's socket: device identity, the device announcement and opening the socket.
-#include <services/device_announcing_middleware.h>
 #include <device/device_info.h>
-#include <network_watch/network_watch.h>
-#include <services/norvik_core_service.h>
-#include <services/norvik_core_steps.h>
 #include <device/object_id.h>
 #include <migration/shared_http_client.h>
+#include <network_watch/network_watch.h>
+#include <services/device_announcing_middleware.h>
+#include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
 #include <socketio/socketio_client.h>
 #include <tls/trusted_authority.h>
 
@@ -39,7 +39,8 @@ public:
             qAddPostRoutine(&LateResumptions::resumeAll);
         }
         waiting().push_back(handle);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { take(handle); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [handle] { take(handle); }, Qt::QueuedConnection);
     }
 
 private:
@@ -199,7 +200,8 @@ QCoro::Task<> soketAc()
         if (!sameOrigin(upgradeUrl, http.baseUrl()))
             return {};
         QUrl asRequest = upgradeUrl;
-        asRequest.setScheme(upgradeUrl.scheme() == QLatin1String("wss") ? QStringLiteral("https") : QStringLiteral("http"));
+        asRequest.setScheme(upgradeUrl.scheme() == QLatin1String("wss") ? QStringLiteral("https")
+                                                                        : QStringLiteral("http"));
         return http.cookieHeaderFor(asRequest);
     };
 
@@ -223,8 +225,7 @@ QCoro::Task<> soketAc()
     if (settings.socketMiddleWare)
         settings.socketMiddleWare(*client);
     client->on(QStringLiteral("connect"), [](const Json &) { NorvikCoreService::state()->setWsBagli(true); });
-    client->on(QStringLiteral("disconnect"),
-               [](const Json &) { NorvikCoreService::state()->setWsBagli(false); });
+    client->on(QStringLiteral("disconnect"), [](const Json &) { NorvikCoreService::state()->setWsBagli(false); });
 
     // Connect; the connection itself is not awaited. While the pool thread still loads the
     // TLS backend and the authorities to trust, the connection starts once they are in:

@@ -1,7 +1,7 @@
 // The start-up's translation step: the kit's translation files, in order.
+#include <core/translate/norvik_translation_manager.h>
 #include <services/norvik_core_service.h>
 #include <services/norvik_core_steps.h>
-#include <core/translate/norvik_translation_manager.h>
 
 namespace norvik::detail {
 

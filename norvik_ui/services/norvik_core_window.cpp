@@ -54,7 +54,8 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
         delete root;
         std::string reason = "the root view could not be mounted";
         if (component.isError())
-            reason += ": " + component.errorString().trimmed().replace(QLatin1Char('\n'), QStringLiteral("; ")).toStdString();
+            reason +=
+                ": " + component.errorString().trimmed().replace(QLatin1Char('\n'), QStringLiteral("; ")).toStdString();
         throw ServiceError(reason);
     }
     rootWindows << window;

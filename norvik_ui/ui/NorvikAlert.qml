@@ -25,8 +25,17 @@ Item {
         height: root.height - 20
         color: "#3382B1FF"   // blue accent 100 at opacity 0.2
         radii: 8
-        border: ({ color: NorvikPalette.blueAccent200, width: 1 })
-        shadows: [{ color: "#339E9E9E", offsetX: 3, offsetY: 3, blurRadius: 10, spreadRadius: 5 }]
+        border: ({
+                "color": NorvikPalette.blueAccent200,
+                "width": 1
+            })
+        shadows: [{
+                "color": "#339E9E9E",
+                "offsetX": 3,
+                "offsetY": 3,
+                "blurRadius": 10,
+                "spreadRadius": 5
+            }]
 
         Text {
             id: message

@@ -14,7 +14,6 @@ public:
     explicit AccessibleItem(QQuickItem *item);
 
     QAccessible::State state() const override;
-
 };
 
 } // namespace norvik

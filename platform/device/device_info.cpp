@@ -199,9 +199,8 @@ std::optional<Json> readDeviceInfo()
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
-    const std::int64_t memoryMb = pages > 0 && pageSize > 0
-                                      ? static_cast<std::int64_t>(pages) * pageSize / (1024 * 1024)
-                                      : 0;
+    const std::int64_t memoryMb =
+        pages > 0 && pageSize > 0 ? static_cast<std::int64_t>(pages) * pageSize / (1024 * 1024) : 0;
     const PasswdEntry user = currentUser();
     const QString versionId = os.value(QStringLiteral("VERSION_ID"));
     auto text = [](const QString &s) { return s.toStdString(); };

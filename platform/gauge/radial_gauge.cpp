@@ -101,7 +101,8 @@ void RadialGaugeItem::paint(QPainter *painter)
     needle.lineTo(tip);
     needle.lineTo(centre - normal * baseRadius);
     const double startDeg = std::atan2(-(-normal.y()), -normal.x()) * 180 / std::numbers::pi;
-    needle.arcTo(QRectF(centre.x() - baseRadius, centre.y() - baseRadius, 2 * baseRadius, 2 * baseRadius), startDeg, 180);
+    needle.arcTo(QRectF(centre.x() - baseRadius, centre.y() - baseRadius, 2 * baseRadius, 2 * baseRadius), startDeg,
+                 180);
     needle.closeSubpath();
     painter->setPen(QPen(m_needleColor, tipSoftening, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(m_needleColor);

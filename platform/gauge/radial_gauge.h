@@ -36,7 +36,8 @@ class RadialGaugeItem : public QQuickPaintedItem
     Q_PROPERTY(QColor needleColor MEMBER m_needleColor WRITE setNeedleColor NOTIFY lookChanged FINAL)
     Q_PROPERTY(double needleLength MEMBER m_needleLength WRITE setNeedleLength NOTIFY lookChanged FINAL)
     Q_PROPERTY(double needleWidth MEMBER m_needleWidth WRITE setNeedleWidth NOTIFY lookChanged FINAL)
-    Q_PROPERTY(double needleCornerRadius MEMBER m_needleCornerRadius WRITE setNeedleCornerRadius NOTIFY lookChanged FINAL)
+    Q_PROPERTY(
+        double needleCornerRadius MEMBER m_needleCornerRadius WRITE setNeedleCornerRadius NOTIFY lookChanged FINAL)
     // Where the needle points, in degrees clockwise from the arc's left end (0 to 180
     // inside the range): for tests and screen readers.
     Q_PROPERTY(double needleAngle READ needleAngle NOTIFY valueChanged FINAL)

@@ -24,7 +24,8 @@ namespace {
 // The store's first line; the cookies follow, one Set-Cookie line each.
 constexpr QByteArrayView kHeader = "norvik-cookies 2";
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kPrivateDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kPrivateDir =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 bool expired(const QNetworkCookie &cookie, const QDateTime &now)
 {
@@ -92,7 +93,7 @@ void PersistentCookieJar::setAside(const QString &why)
 {
     const QString from = storePath();
     const QString to = from + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+                       + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
     if (QFile::rename(from, to)) {
         m_setAside = to;
         qCWarning(lcCookies).noquote() << "the cookie store was damaged (" << why << "); set aside as" << to

@@ -17,17 +17,28 @@ void appendHex(QString &out, char prefix, uint value, int digits)
 void appendEscaped(QString &out, char32_t c)
 {
     switch (c) {
-    case U'\n': out += QLatin1String("\\n"); return;
-    case U'\r': out += QLatin1String("\\r"); return;
-    case U'\t': out += QLatin1String("\\t"); return;
-    case U'\\': out += QLatin1String("\\\\"); return;
-    case U'"': out += QLatin1String("\\\""); return;
-    default: break;
+    case U'\n':
+        out += QLatin1String("\\n");
+        return;
+    case U'\r':
+        out += QLatin1String("\\r");
+        return;
+    case U'\t':
+        out += QLatin1String("\\t");
+        return;
+    case U'\\':
+        out += QLatin1String("\\\\");
+        return;
+    case U'"':
+        out += QLatin1String("\\\"");
+        return;
+    default:
+        break;
     }
     // C0 and C1 controls, DEL, and the Unicode line and paragraph separators and the
     // bidirectional controls, which can make a line read other than it is.
     const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029
-        || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+                         || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
     if (control) {
         if (c <= 0xFF)
             appendHex(out, 'x', c, 2);
@@ -72,7 +83,11 @@ QString outsideText(std::string_view text, qsizetype limit)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = byte < 0x80           ? 1
+                             : (byte >> 5) == 0x6  ? 2
+                             : (byte >> 4) == 0xE  ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 0;
         char32_t c = 0;
         bool valid = length > 0 && i + length <= text.size();
         if (valid) {

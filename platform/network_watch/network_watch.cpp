@@ -128,8 +128,7 @@ bool NetworkWatch::lookOnKernelAnnouncements()
         // What changed does not matter, only that something did; an overrun (ENOBUFS)
         // ends the drain the same way and is covered by the look that follows.
         char buffer[8192];
-        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-        }
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {}
         lookAtInterfaces();
     });
     connect(notifier, &QObject::destroyed, [fd] { ::close(fd); });

@@ -19,10 +19,7 @@ struct RouteElement
     QUrl view; // the page, or the layout (empty: the child's view passes unchanged)
     QList<RouteElement> children;
 
-    static RouteElement page(QString path, QUrl view)
-    {
-        return {Kind::Page, std::move(path), std::move(view), {}};
-    }
+    static RouteElement page(QString path, QUrl view) { return {Kind::Page, std::move(path), std::move(view), {}}; }
     static RouteElement nested(QString path, QUrl layout, QList<RouteElement> children)
     {
         return {Kind::Nested, std::move(path), std::move(layout), std::move(children)};

@@ -14,9 +14,9 @@ namespace norvik::router {
 struct RouteMatch
 {
     bool matched = false;
-    QList<QUrl> chain;              // views from the outermost layout to the page
-    QMap<QString, QString> params;  // path parameters by name
-    QString pattern;                // the full path pattern of the matched page
+    QList<QUrl> chain;             // views from the outermost layout to the page
+    QMap<QString, QString> params; // path parameters by name
+    QString pattern;               // the full path pattern of the matched page
 };
 
 // Resolves addresses against a route tree. Routes are tried in list order, depth first;

@@ -17,8 +17,8 @@ struct RouterConfig
 {
     QList<RouteElement> routes;
     QString initialLocation = QStringLiteral("/");
-    QUrl transition;                                  // entry animation of every page
-    std::function<void(const QString &)> afterEnter;  // run after a route has been entered
+    QUrl transition;                                 // entry animation of every page
+    std::function<void(const QString &)> afterEnter; // run after a route has been entered
 };
 
 // The process-wide router. QML sees it as the singleton Router: `Router.go(path)`,

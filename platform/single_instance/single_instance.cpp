@@ -44,7 +44,7 @@ QByteArray token(const char *variable)
 {
     const QByteArray value = qgetenv(variable);
     const bool fit = !value.isEmpty() && value.size() <= kMaxToken
-        && std::all_of(value.begin(), value.end(), [](char ch) { return ch > ' ' && ch < 127; });
+                     && std::all_of(value.begin(), value.end(), [](char ch) { return ch > ' ' && ch < 127; });
     return fit ? value : QByteArrayLiteral("-");
 }
 
@@ -52,7 +52,8 @@ QByteArray token(const char *variable)
 // nobody else may enter.
 bool isPrivateFolder(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
@@ -62,7 +63,7 @@ bool isPrivateFolder(const QString &path)
 long long peerUser(int fd)
 {
 #ifdef SO_PEERCRED
-    ucred credentials {};
+    ucred credentials{};
     socklen_t length = sizeof credentials;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0)
         return credentials.uid;
@@ -171,7 +172,7 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds timeout)
 SingleInstance::Ask SingleInstance::askFirst(std::chrono::steady_clock::time_point deadline) const
 {
     const QByteArray path = QFile::encodeName(m_socketPath);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (size_t(path.size()) >= sizeof address.sun_path) {
         qCWarning(lcInstance).noquote() << "the socket path" << m_socketPath << "is too long";
@@ -192,16 +193,17 @@ SingleInstance::Ask SingleInstance::askFirst(std::chrono::steady_clock::time_poi
         qCWarning(lcInstance) << "the single-copy socket belongs to another user; not asking it";
         return done(Ask::Refused);
     }
-    const QByteArray request = QByteArray(kRequest) + ' ' + token("XDG_ACTIVATION_TOKEN") + ' '
-        + token("DESKTOP_STARTUP_ID") + '\n';
+    const QByteArray request =
+        QByteArray(kRequest) + ' ' + token("XDG_ACTIVATION_TOKEN") + ' ' + token("DESKTOP_STARTUP_ID") + '\n';
     if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != ssize_t(request.size()))
         return done(Ask::NotListening);
 
     char reply[sizeof kAnswer] = {};
     size_t received = 0;
     while (received < sizeof kAnswer - 1) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p {fd, POLLIN, 0};
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
             return done(Ask::Refused);
         const ssize_t n = ::recv(fd, reply + received, sizeof kAnswer - 1 - received, 0);

@@ -34,9 +34,9 @@ using codec::PacketType;
 // connection change, and an emit with one of them is a programming error.
 bool isReservedName(const QString &name)
 {
-    static const QStringList reserved{QStringLiteral("connect"),       QStringLiteral("connect_error"),
-                                      QStringLiteral("disconnect"),    QStringLiteral("disconnecting"),
-                                      QStringLiteral("newListener"),   QStringLiteral("removeListener")};
+    static const QStringList reserved{QStringLiteral("connect"),     QStringLiteral("connect_error"),
+                                      QStringLiteral("disconnect"),  QStringLiteral("disconnecting"),
+                                      QStringLiteral("newListener"), QStringLiteral("removeListener")};
     return reserved.contains(name);
 }
 
@@ -128,7 +128,8 @@ struct Client::Private
         state = State::Opening;
         const quint64 gen = generation;
         ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, q);
-        ws->setMaxAllowedIncomingMessageSize(static_cast<quint64>(std::max<qint64>(options.maxIncomingMessageBytes, 1024)));
+        ws->setMaxAllowedIncomingMessageSize(
+            static_cast<quint64>(std::max<qint64>(options.maxIncomingMessageBytes, 1024)));
         QObject::connect(ws, &QWebSocket::connected, q, [this, gen] {
             if (gen == generation && state == State::Opening)
                 state = State::Handshaking;
@@ -139,25 +140,28 @@ struct Client::Private
         });
         QObject::connect(ws, &QWebSocket::binaryMessageReceived, q, [this, gen](const QByteArray &message) {
             if (gen == generation)
-                qCWarning(lcSocket) << "ignored a binary frame of" << message.size() << "bytes: binary attachments are not used";
+                qCWarning(lcSocket) << "ignored a binary frame of" << message.size()
+                                    << "bytes: binary attachments are not used";
         });
         QObject::connect(ws, &QWebSocket::sslErrors, q, [](const QList<QSslError> &errors) {
             // Never ignored: the handshake fails and the client retries later.
             for (const QSslError &e : errors)
                 qCWarning(lcSocket) << "TLS error:" << e.errorString();
         });
-        QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), q, [this, gen](QAbstractSocket::SocketError error) {
-            if (gen != generation)
-                return;
-            if (error == QAbstractSocket::RemoteHostClosedError) {
-                qCInfo(lcSocket) << "the server closed the connection";
-                lost(QStringLiteral("transport close"));
-                return;
-            }
-            // The error text can carry the server's own reason phrase.
-            qCWarning(lcSocket).noquote() << "transport error:" << shortened(ws ? ws->errorString() : QString());
-            lost(QStringLiteral("transport error"));
-        });
+        QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), q,
+                         [this, gen](QAbstractSocket::SocketError error) {
+                             if (gen != generation)
+                                 return;
+                             if (error == QAbstractSocket::RemoteHostClosedError) {
+                                 qCInfo(lcSocket) << "the server closed the connection";
+                                 lost(QStringLiteral("transport close"));
+                                 return;
+                             }
+                             // The error text can carry the server's own reason phrase.
+                             qCWarning(lcSocket).noquote()
+                                 << "transport error:" << shortened(ws ? ws->errorString() : QString());
+                             lost(QStringLiteral("transport error"));
+                         });
         QObject::connect(ws, &QWebSocket::disconnected, q, [this, gen] {
             if (gen == generation)
                 lost(QStringLiteral("transport close"));
@@ -333,7 +337,8 @@ struct Client::Private
             return;
         }
         const auto sid = data.is_object() ? data.find("sid") : data.end();
-        if (!data.is_object() || sid == data.end() || !sid->is_string() || sid->get_ref<const std::string &>().empty()) {
+        if (!data.is_object() || sid == data.end() || !sid->is_string()
+            || sid->get_ref<const std::string &>().empty()) {
             // The connection time-out starts the next attempt.
             qCWarning(lcSocket) << "ignored a CONNECT answer without a socket identifier";
             return;
@@ -376,7 +381,8 @@ struct Client::Private
         }
         const std::string message = data.is_object() && data.contains("message") && data["message"].is_string()
                                         ? data["message"].get<std::string>()
-                                        : data.is_string() ? data.get<std::string>() : std::string("refused");
+                                    : data.is_string() ? data.get<std::string>()
+                                                       : std::string("refused");
         qCWarning(lcSocket).noquote() << "the server refused the connection:" << shortened(message);
         endConnection(QStringLiteral("connect error"), false, data);
     }
@@ -406,12 +412,13 @@ struct Client::Private
     void hold(QString event, Json args, std::optional<std::uint64_t> ackId)
     {
         if (options.maxHeldEvents <= 0) {
-            qCWarning(lcSocket).noquote() << "ignored the event" << shortened(event) << "before the connection was accepted";
+            qCWarning(lcSocket).noquote()
+                << "ignored the event" << shortened(event) << "before the connection was accepted";
             return;
         }
         while (held.size() >= static_cast<std::size_t>(options.maxHeldEvents)) {
-            qCWarning(lcSocket).noquote() << "too many events before the connection was accepted: dropped"
-                                          << shortened(held.front().event);
+            qCWarning(lcSocket).noquote()
+                << "too many events before the connection was accepted: dropped" << shortened(held.front().event);
             held.pop_front();
         }
         held.push_back({std::move(event), std::move(args), ackId});
@@ -518,7 +525,8 @@ struct Client::Private
             return;
         }
         while (buffer.size() >= static_cast<std::size_t>(options.maxBufferedEmits)) {
-            qCWarning(lcSocket).noquote() << "emit buffer full: dropped the oldest waiting emit" << shortened(buffer.front().event);
+            qCWarning(lcSocket).noquote()
+                << "emit buffer full: dropped the oldest waiting emit" << shortened(buffer.front().event);
             buffer.pop_front();
         }
         buffer.push_back({std::move(event), std::move(args), std::move(ack)});

@@ -34,7 +34,7 @@ struct ClientOptions
     // Server events that come before the server's CONNECT answer are held, at most this
     // many (the oldest goes first), and delivered in order once the connection is accepted.
     int maxHeldEvents = 100;
-    QString path = QStringLiteral("/socket.io/");   // the server's Engine.IO endpoint
+    QString path = QStringLiteral("/socket.io/");      // the server's Engine.IO endpoint
     qint64 maxIncomingMessageBytes = 16 * 1024 * 1024; // a larger frame closes the connection
 };
 

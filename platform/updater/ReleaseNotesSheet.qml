@@ -25,8 +25,8 @@ T.Popup {
     onOpened: close.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
         if (_opener && _opener.visible)
-            _opener.forceActiveFocus(Qt.OtherFocusReason)
-        _opener = null
+            _opener.forceActiveFocus(Qt.OtherFocusReason);
+        _opener = null;
     }
     width: parent ? Math.min(parent.width, 640) : 640
     height: Math.min(implicitHeight, parent ? parent.height * 0.8 : implicitHeight)
@@ -35,7 +35,9 @@ T.Popup {
     padding: 24
     implicitHeight: body.implicitHeight + topPadding + bottomPadding
 
-    T.Overlay.modal: Rectangle { color: "#66000000" }
+    T.Overlay.modal: Rectangle {
+        color: "#66000000"
+    }
 
     background: Rectangle {
         color: sheet.colors.surfaceContainerLow
@@ -60,9 +62,9 @@ T.Popup {
         Accessible.name: heading.text
 
         Text {
+            id: heading
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            id: heading
             text: sheet.title
             font.pixelSize: 20
             font.weight: Font.DemiBold

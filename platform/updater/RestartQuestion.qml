@@ -16,7 +16,7 @@ T.Popup {
     property string refuseText
     property string confirmText
 
-    signal accepted()
+    signal accepted
 
     parent: T.Overlay.overlay
     modal: true
@@ -27,8 +27,8 @@ T.Popup {
     onOpened: refuse.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
         if (_opener && _opener.visible)
-            _opener.forceActiveFocus(Qt.OtherFocusReason)
-        _opener = null
+            _opener.forceActiveFocus(Qt.OtherFocusReason);
+        _opener = null;
     }
     width: Math.min(400, parent ? parent.width - 48 : 400)
     x: parent ? (parent.width - width) / 2 : 0
@@ -36,7 +36,9 @@ T.Popup {
     padding: 24
     implicitHeight: body.implicitHeight + topPadding + bottomPadding
 
-    T.Overlay.modal: Rectangle { color: "#66000000" }
+    T.Overlay.modal: Rectangle {
+        color: "#66000000"
+    }
 
     background: Rectangle {
         color: question.colors.surfaceContainerLow
@@ -86,8 +88,8 @@ T.Popup {
                 filled: true
                 text: question.confirmText
                 onClicked: {
-                    question.close()
-                    question.accepted()
+                    question.close();
+                    question.accepted();
                 }
             }
         }

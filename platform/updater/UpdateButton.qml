@@ -42,8 +42,7 @@ T.Button {
         implicitWidth: 64
         implicitHeight: 40
         radius: height / 2
-        color: !button.enabled ? button.colors.surfaceContainerHighest
-             : button.filled ? button.colors.primary : "transparent"
+        color: !button.enabled ? button.colors.surfaceContainerHighest : button.filled ? button.colors.primary : "transparent"
 
         Rectangle {
             objectName: "focusRing"

@@ -60,9 +60,9 @@ Item {
                 width: body.width
                 height: Math.max(title.implicitHeight, notes.height)
                 Text {
+                    id: title
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    id: title
                     objectName: "updateCardTitle"
                     anchors.left: parent.left
                     anchors.right: notes.left
@@ -160,7 +160,10 @@ Item {
                 wrapMode: Text.Wrap
             }
 
-            Item { width: 1; height: 8 }
+            Item {
+                width: 1
+                height: 8
+            }
 
             Flow {
                 objectName: "updateCardButtons"
@@ -178,8 +181,7 @@ Item {
                 }
                 UpdateButton {
                     objectName: "skipButton"
-                    visible: card.downloadState === UpdateController.NotStarted && card.controller !== null
-                             && !card.controller.mandatory
+                    visible: card.downloadState === UpdateController.NotStarted && card.controller !== null && !card.controller.mandatory
                     colors: card.colors
                     text: card.controller ? card.controller.texts.skip : ""
                     onClicked: card.controller.skip()

@@ -21,7 +21,8 @@ QString AppFolder::updateFolder() const
 
 QString AppFolder::stateFolder() const
 {
-    return updateFolder() + QLatin1Char('/') + QLatin1String(kStateFolderName.data(), qsizetype(kStateFolderName.size()));
+    return updateFolder() + QLatin1Char('/')
+           + QLatin1String(kStateFolderName.data(), qsizetype(kStateFolderName.size()));
 }
 
 QString AppFolder::partialFolder() const

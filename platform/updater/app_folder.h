@@ -40,8 +40,8 @@ public:
     [[nodiscard]] bool staysInside(const QString &path) const;
 
 private:
-    QString m_root;      // absolute, clean
-    QString m_realRoot;  // with its own links resolved
+    QString m_root;     // absolute, clean
+    QString m_realRoot; // with its own links resolved
 };
 
 } // namespace norvik::updater

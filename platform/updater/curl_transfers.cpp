@@ -74,8 +74,8 @@ CURLcode addBakedAuthorities(CURL *, void *sslContext, void *)
 // Names one TCP connection by both its ends, in the form libcurl reports them.
 QByteArray connectionKey(const char *peerIp, long peerPort, const char *localIp, long localPort)
 {
-    return QByteArray(peerIp ? peerIp : "") + ' ' + QByteArray::number(peerPort) + ' ' + QByteArray(localIp ? localIp : "")
-           + ' ' + QByteArray::number(localPort);
+    return QByteArray(peerIp ? peerIp : "") + ' ' + QByteArray::number(peerPort) + ' '
+           + QByteArray(localIp ? localIp : "") + ' ' + QByteArray::number(localPort);
 }
 
 // The address and port of one end of a socket; false when it is not an IP one.
@@ -143,8 +143,8 @@ struct CurlTransfers::Transfer
     CURL *easy = nullptr;
     Handler handler;
     bool headDelivered = false;
-    bool stopped = false;     // by a handler or abort(): nothing more is reported
-    QByteArray contentRange;  // of the answer whose head is being read
+    bool stopped = false;    // by a handler or abort(): nothing more is reported
+    QByteArray contentRange; // of the answer whose head is being read
     // The framing of the HTTP/1.x answer whose head is being read.
     bool http1 = false;
     bool sawLength = false;
@@ -223,7 +223,8 @@ quint64 CurlTransfers::start(const Request &request, Handler handler)
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedLimit);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max<std::chrono::seconds::rep>(1, request.lowSpeedTime.count())));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                     long(std::max<std::chrono::seconds::rep>(1, request.lowSpeedTime.count())));
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Norvik Keral updater");

@@ -97,8 +97,8 @@ private:
     QTimer *m_timer;
     QHash<int, std::shared_ptr<Watch>> m_watches;
     QHash<quint64, Transfer *> m_transfers;
-    QSet<int> m_sockets;                 // every socket libcurl had watched
-    QSet<QByteArray> m_answeredHttp1;    // connections that carried an HTTP/1.x answer
+    QSet<int> m_sockets;              // every socket libcurl had watched
+    QSet<QByteArray> m_answeredHttp1; // connections that carried an HTTP/1.x answer
     quint64 m_nextId = 1;
     int m_inCurl = 0; // libcurl is on the stack: handles may not be removed now
 };

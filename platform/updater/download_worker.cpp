@@ -216,9 +216,10 @@ void DownloadWorker::startMore()
         request.url = fileUrl(m_releaseFolder, file.relative);
         request.offset = t->written;
         request.lowSpeedTime = m_stallTimeout;
-        t->transfer = m_network->start(request, {[this, t](const CurlTransfers::Head &head) { return onHead(t, head); },
-                                                 [this, t](const char *data, std::size_t size) { return onData(t, data, size); },
-                                                 [this, t](const QString &error) { onEnded(t, error); }});
+        t->transfer =
+            m_network->start(request, {[this, t](const CurlTransfers::Head &head) { return onHead(t, head); },
+                                       [this, t](const char *data, std::size_t size) { return onData(t, data, size); },
+                                       [this, t](const QString &error) { onEnded(t, error); }});
     }
 }
 
@@ -301,17 +302,17 @@ void DownloadWorker::completeFile(Transfer *t)
     const QByteArray digest = t->hash->result().toBase64();
     if (t->written != file.length || digest != file.calculatedHash) {
         files::removeFile(partial);
-        fail(Failure::Verification,
-             QStringLiteral("%1: %2 bytes, digest %3; listed %4 bytes, digest %5")
-                 .arg(file.hashPath)
-                 .arg(t->written)
-                 .arg(QString::fromLatin1(digest))
-                 .arg(file.length)
-                 .arg(QString::fromLatin1(file.calculatedHash)));
+        fail(Failure::Verification, QStringLiteral("%1: %2 bytes, digest %3; listed %4 bytes, digest %5")
+                                        .arg(file.hashPath)
+                                        .arg(t->written)
+                                        .arg(QString::fromLatin1(digest))
+                                        .arg(file.length)
+                                        .arg(QString::fromLatin1(file.calculatedHash)));
         return;
     }
     const QString staged = m_folder.stagedPath(file.relative);
-    if (!files::makeParentFolders(staged) || !m_folder.staysInside(staged) || !files::renameReplacing(partial, staged)) {
+    if (!files::makeParentFolders(staged) || !m_folder.staysInside(staged)
+        || !files::renameReplacing(partial, staged)) {
         fail(Failure::Unwritable, staged);
         return;
     }

@@ -90,7 +90,7 @@ private:
 
     CurlTransfers *m_network = nullptr; // made on this worker's thread, in run()
     std::vector<std::unique_ptr<Transfer>> m_transfers;
-    std::uint64_t m_received = 0;  // bytes of all files in hand
+    std::uint64_t m_received = 0; // bytes of all files in hand
     std::uint64_t m_total = 0;
     bool m_done = false;
     QElapsedTimer m_sinceReport;

@@ -36,13 +36,15 @@ Parsed<QList<ReleaseFile>> confineToFolder(const AppFolder &folder, const std::v
         file.length = entries[i].length;
         const QString installed = folder.installedPath(file.relative);
         if (!folder.staysInside(installed) || !folder.staysInside(folder.stagedPath(file.relative)))
-            return Result::failure("refused path \"" + entries[i].path + "\": it leads outside the application's folder");
+            return Result::failure("refused path \"" + entries[i].path
+                                   + "\": it leads outside the application's folder");
         if (QFileInfo(installed).isDir())
             return Result::failure("refused path \"" + entries[i].path + "\": a folder is installed there");
         // The marker says who updates this folder, and its lock keeps a second copy out:
         // the folder keeps its own. A release made with `cmake --install` carries one.
         if (file.relative.compare(QLatin1String(kInstallMarkerName.data(), qsizetype(kInstallMarkerName.size())),
-                                  Qt::CaseInsensitive) == 0)
+                                  Qt::CaseInsensitive)
+            == 0)
             continue;
         files.push_back(std::move(file));
     }
@@ -61,11 +63,13 @@ QList<ReleaseFile> changedFiles(const AppFolder &folder, const QList<ReleaseFile
             toHash.push_back(i);
     }
     // Largest first, so that the threads finish close together.
-    std::sort(toHash.begin(), toHash.end(), [&](qsizetype a, qsizetype b) { return files[a].length > files[b].length; });
+    std::sort(toHash.begin(), toHash.end(),
+              [&](qsizetype a, qsizetype b) { return files[a].length > files[b].length; });
     // `threads` workers on the shared pool (the calling thread is one of them), each
     // taking the next file until none is left.
     std::atomic<std::size_t> next{0};
-    std::vector<int> workers(std::size_t(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(1, qsizetype(toHash.size())))));
+    std::vector<int> workers(
+        std::size_t(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(1, qsizetype(toHash.size())))));
     QtConcurrent::blockingMap(workers, [&](int) {
         for (std::size_t n = next++; n < toHash.size(); n = next++) {
             const ReleaseFile &file = files[toHash[n]];

@@ -17,7 +17,8 @@ namespace norvik::updater {
 // against the folder's links, both where it is installed and where it is downloaded to.
 // Any refusal refuses the whole list, as does an installed folder where a file goes.
 // The release's own install marker is left out: the folder keeps its own.
-[[nodiscard]] Parsed<QList<ReleaseFile>> confineToFolder(const AppFolder &folder, const std::vector<HashEntry> &entries);
+[[nodiscard]] Parsed<QList<ReleaseFile>> confineToFolder(const AppFolder &folder,
+                                                         const std::vector<HashEntry> &entries);
 
 // The files whose installed copy is missing or differs from the release: a file counts
 // as changed when the folder holds no file of that path with that digest. A file whose

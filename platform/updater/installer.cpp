@@ -143,8 +143,8 @@ QString Installer::whyNotFinish(const InstallJournal &journal) const
                 return f.relative + QStringLiteral(": the downloaded file changed after it was checked");
             continue;
         }
-        const bool inPlace = present(m_folder.installedPath(f.relative))
-                             && (present(m_folder.backupPath(f.relative)) || !f.existed);
+        const bool inPlace =
+            present(m_folder.installedPath(f.relative)) && (present(m_folder.backupPath(f.relative)) || !f.existed);
         if (!inPlace)
             return f.relative + QStringLiteral(": the downloaded file is missing");
     }
@@ -216,8 +216,8 @@ bool Installer::syncFoldersOf(const InstallJournal &journal)
 {
     QSet<QString> folders{m_folder.root(), m_folder.updateFolder()};
     for (const JournalFile &f : journal.files) {
-        for (const QString &p : {m_folder.installedPath(f.relative), m_folder.stagedPath(f.relative),
-                                 m_folder.backupPath(f.relative)}) {
+        for (const QString &p :
+             {m_folder.installedPath(f.relative), m_folder.stagedPath(f.relative), m_folder.backupPath(f.relative)}) {
             const QString dir = QFileInfo(p).path();
             if (QFileInfo(dir).isDir())
                 folders.insert(dir);
@@ -240,7 +240,8 @@ void Installer::cleanUp(bool installed)
     step(QStringLiteral("backup removed"));
     if (installed) {
         const QDir update(m_folder.updateFolder());
-        for (const QString &name : update.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QString &name :
+             update.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             if (name != QLatin1String(kStateFolderName.data(), qsizetype(kStateFolderName.size())))
                 removeTree(update.filePath(name));
         }
@@ -248,7 +249,8 @@ void Installer::cleanUp(bool installed)
         step(QStringLiteral("downloads removed"));
     }
     removeFile(m_folder.journalPath());
-    (void)syncFolder(m_folder.stateFolder()); // the journal's removal may reach the disk late: a start repeats the clean-up
+    (void)syncFolder(
+        m_folder.stateFolder()); // the journal's removal may reach the disk late: a start repeats the clean-up
     step(QStringLiteral("journal removed"));
     if (installed) {
         removeTree(m_folder.updateFolder());

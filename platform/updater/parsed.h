@@ -8,7 +8,7 @@
 
 namespace norvik::updater {
 
-template <class T>
+template<class T>
 class Parsed
 {
 public:

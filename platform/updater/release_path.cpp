@@ -82,7 +82,8 @@ Parsed<std::vector<std::string>> relativeReleasePaths(const std::vector<HashEntr
     for (const std::string &p : paths) {
         for (std::size_t slash = p.find('/'); slash != std::string::npos; slash = p.find('/', slash + 1)) {
             if (seen.count(p.substr(0, slash)))
-                return Result::failure("hashes.json lists \"" + p.substr(0, slash) + "\" both as a file and as a folder");
+                return Result::failure("hashes.json lists \"" + p.substr(0, slash)
+                                       + "\" both as a file and as a folder");
         }
     }
     return Result::ok(std::move(paths));

@@ -1,9 +1,9 @@
 #include <updater/release_statement.h>
 
+#include "update_public_key_data.h"
 #include <json/json_depth.h>
 #include <updater/json_fields.h>
 #include <updater/update_info.h>
-#include "update_public_key_data.h"
 
 #include <QRegularExpression>
 
@@ -20,11 +20,14 @@ using namespace json_fields;
 namespace {
 constexpr qsizetype kSignatureBytes = 64;
 
-template <auto Free>
+template<auto Free>
 struct Freer
 {
-    template <class T>
-    void operator()(T *p) const { Free(p); }
+    template<class T>
+    void operator()(T *p) const
+    {
+        Free(p);
+    }
 };
 } // namespace
 
@@ -72,18 +75,20 @@ QString verifySignature(const QByteArray &publicKeyPem, const QByteArray &messag
 
     std::unique_ptr<BIO, Freer<BIO_free>> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())));
     std::unique_ptr<EVP_PKEY, Freer<EVP_PKEY_free>> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
-                                                             : nullptr);
+                                                            : nullptr);
     ERR_clear_error();
     if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
         return QStringLiteral("this build's update key is not an Ed25519 public key");
     std::unique_ptr<EVP_MD_CTX, Freer<EVP_MD_CTX_free>> ctx(EVP_MD_CTX_new());
-    const bool ok = ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1
+    const bool ok =
+        ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1
         && EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(decoded.decoded.constData()),
                             std::size_t(decoded.decoded.size()),
                             reinterpret_cast<const unsigned char *>(message.constData()), std::size_t(message.size()))
-            == 1;
+               == 1;
     ERR_clear_error();
-    return ok ? QString() : QStringLiteral("the signature of release.json does not verify with this build's update key");
+    return ok ? QString()
+              : QStringLiteral("the signature of release.json does not verify with this build's update key");
 }
 
 } // namespace norvik::updater

@@ -87,7 +87,8 @@ QCoro::Task<QByteArray> fetchStatementFile(QUrl url)
     const Fetched fetched = co_await fetchDocument(url, kSmallDocumentCap);
     const QString name = url.fileName();
     if (fetched.tooLong)
-        throw ReleaseRefused(ReleaseRefused::Reason::TooLarge, name + QStringLiteral(" is longer than %1 bytes").arg(kSmallDocumentCap));
+        throw ReleaseRefused(ReleaseRefused::Reason::TooLarge,
+                             name + QStringLiteral(" is longer than %1 bytes").arg(kSmallDocumentCap));
     if (!fetched.error.isEmpty())
         throw UpdateCheckError(url.toString() + QStringLiteral(": ") + fetched.error);
     if (fetched.status != 200)
@@ -100,8 +101,10 @@ QCoro::Task<QByteArray> fetchStatementFile(QUrl url)
 QCoro::Task<QByteArray> signedHashList(QUrl folder, const ReleaseItem &item, QByteArray key)
 {
     using Reason = ReleaseRefused::Reason;
-    const QByteArray statementText = co_await fetchStatementFile(DownloadWorker::fileUrl(folder, QStringLiteral("release.json")));
-    const QByteArray signature = co_await fetchStatementFile(DownloadWorker::fileUrl(folder, QStringLiteral("release.json.sig")));
+    const QByteArray statementText =
+        co_await fetchStatementFile(DownloadWorker::fileUrl(folder, QStringLiteral("release.json")));
+    const QByteArray signature =
+        co_await fetchStatementFile(DownloadWorker::fileUrl(folder, QStringLiteral("release.json.sig")));
     if (const QString failed = verifySignature(key, statementText, signature); !failed.isEmpty())
         throw ReleaseRefused(Reason::Signature, failed);
     const Parsed<ReleaseStatement> statement =
@@ -110,19 +113,24 @@ QCoro::Task<QByteArray> signedHashList(QUrl folder, const ReleaseItem &item, QBy
         throw ReleaseRefused(Reason::Malformed, QString::fromStdString(statement.error()));
     const ReleaseStatement &s = statement.value();
     if (s.shortVersion != item.shortVersion)
-        throw ReleaseRefused(Reason::OtherVersion, QStringLiteral("release.json is signed for version %1, the update-info document offers %2")
-                                                       .arg(s.shortVersion)
-                                                       .arg(item.shortVersion));
+        throw ReleaseRefused(Reason::OtherVersion,
+                             QStringLiteral("release.json is signed for version %1, the update-info document offers %2")
+                                 .arg(s.shortVersion)
+                                 .arg(item.shortVersion));
     if (s.platform != item.platform)
-        throw ReleaseRefused(Reason::OtherPlatform, QStringLiteral("release.json is signed for the platform \"%1\", not \"%2\"")
-                                                        .arg(QString::fromStdString(s.platform), QString::fromStdString(item.platform)));
+        throw ReleaseRefused(Reason::OtherPlatform,
+                             QStringLiteral("release.json is signed for the platform \"%1\", not \"%2\"")
+                                 .arg(QString::fromStdString(s.platform), QString::fromStdString(item.platform)));
     if (s.expires <= QDateTime::currentDateTimeUtc())
-        throw ReleaseRefused(Reason::Expired, QStringLiteral("release.json expired at %1").arg(s.expires.toString(Qt::ISODate)));
-    const QByteArray hashes = co_await fetch(DownloadWorker::fileUrl(folder, QStringLiteral("hashes.json")), kHashListCap, true);
+        throw ReleaseRefused(Reason::Expired,
+                             QStringLiteral("release.json expired at %1").arg(s.expires.toString(Qt::ISODate)));
+    const QByteArray hashes =
+        co_await fetch(DownloadWorker::fileUrl(folder, QStringLiteral("hashes.json")), kHashListCap, true);
     Blake2b digest;
     digest.add(hashes);
     if (digest.result().toBase64() != QByteArray::fromStdString(s.hashes))
-        throw ReleaseRefused(Reason::OtherHashes, QStringLiteral("hashes.json is not the one release.json is signed for"));
+        throw ReleaseRefused(Reason::OtherHashes,
+                             QStringLiteral("hashes.json is not the one release.json is signed for"));
     co_return hashes;
 }
 
@@ -132,7 +140,8 @@ QUrl releaseFolder(const std::string &text)
 {
     const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
-        throw UpdateCheckError(QStringLiteral("the release folder \"%1\" is not an https address").arg(QString::fromStdString(text)));
+        throw UpdateCheckError(
+            QStringLiteral("the release folder \"%1\" is not an https address").arg(QString::fromStdString(text)));
     return url;
 }
 
@@ -154,7 +163,8 @@ QFuture<Compared> compareInBackground(const AppFolder &folder, const std::vector
 QCoro::Task<std::optional<UpdateOffer>> checkForUpdate(QUrl address, CheckContext context)
 {
     const QByteArray document = co_await fetch(address, kSmallDocumentCap, false);
-    const Parsed<UpdateInfo> info = parseUpdateInfo(std::string_view(document.constData(), std::size_t(document.size())));
+    const Parsed<UpdateInfo> info =
+        parseUpdateInfo(std::string_view(document.constData(), std::size_t(document.size())));
     if (!info)
         throw UpdateCheckError(QString::fromStdString(info.error()));
     const ReleaseItem *item = newestWindowsItem(info.value());
@@ -176,10 +186,12 @@ QCoro::Task<std::optional<UpdateOffer>> checkForUpdate(QUrl address, CheckContex
 
     QByteArray hashes;
     if (context.updateKey.isEmpty())
-        hashes = co_await fetch(DownloadWorker::fileUrl(offer.folder, QStringLiteral("hashes.json")), kHashListCap, true);
+        hashes =
+            co_await fetch(DownloadWorker::fileUrl(offer.folder, QStringLiteral("hashes.json")), kHashListCap, true);
     else
         hashes = co_await signedHashList(offer.folder, *item, context.updateKey);
-    const Parsed<std::vector<HashEntry>> entries = parseHashList(std::string_view(hashes.constData(), std::size_t(hashes.size())));
+    const Parsed<std::vector<HashEntry>> entries =
+        parseHashList(std::string_view(hashes.constData(), std::size_t(hashes.size())));
     if (!entries)
         throw UpdateCheckError(QString::fromStdString(entries.error()));
 

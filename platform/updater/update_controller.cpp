@@ -22,9 +22,8 @@ namespace {
 // Verifies the download and writes the install's journal, off the GUI thread.
 QFuture<QString> prepareInBackground(const AppFolder &folder, const UpdateOffer &offer)
 {
-    return QtConcurrent::run([folder, offer] {
-        return Installer(folder).prepare(offer.version, offer.shortVersion, offer.files);
-    });
+    return QtConcurrent::run(
+        [folder, offer] { return Installer(folder).prepare(offer.version, offer.shortVersion, offer.files); });
 }
 
 // Server text (versions, paths of "hashes.json", status lines) reaches these messages:
@@ -78,9 +77,15 @@ void UpdateController::updateInstallKind()
     InstallKind kind = NotUpdatable;
     if (const UpdateHost *host = UpdateHost::current()) {
         switch (norvik::updater::readInstallKind(host->applicationFolder())) {
-        case norvik::updater::InstallKind::SelfUpdate: kind = SelfUpdate; break;
-        case norvik::updater::InstallKind::Package: kind = Package; break;
-        case norvik::updater::InstallKind::Foreign: kind = NotUpdatable; break;
+        case norvik::updater::InstallKind::SelfUpdate:
+            kind = SelfUpdate;
+            break;
+        case norvik::updater::InstallKind::Package:
+            kind = Package;
+            break;
+        case norvik::updater::InstallKind::Foreign:
+            kind = NotUpdatable;
+            break;
         }
     }
     if (kind == m_installKind)
@@ -118,13 +123,13 @@ QCoro::Task<> UpdateController::runCheck(QUrl address, int generation)
         qCWarning(lcUpdater).noquote() << "no update check:" << logged(QString::fromUtf8(error.what()));
     } catch (const ReleaseRefused &refused) {
         // Never shown as "up to date": the member learns that a release was refused and why.
-        qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString()) << "refused the release:"
-                                       << logged(QString::fromUtf8(refused.what()));
+        qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString())
+                                       << "refused the release:" << logged(QString::fromUtf8(refused.what()));
         refusal = refused.reason();
     } catch (const std::exception &error) {
         // The member sees nothing of a failed check: the controller stays without an offer.
-        qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString()) << "failed:"
-                                       << logged(QString::fromUtf8(error.what()));
+        qCWarning(lcUpdater).noquote() << "update check of" << logged(address.toString())
+                                       << "failed:" << logged(QString::fromUtf8(error.what()));
     }
     if (!self || generation != m_generation)
         co_return;
@@ -180,7 +185,9 @@ double UpdateController::fraction() const
 QString UpdateController::progressText(std::uint64_t received, std::uint64_t total)
 {
     const std::uint64_t percent = total == 0 ? 100 : std::min<std::uint64_t>(100, received * 100 / total);
-    const auto megabytes = [](std::uint64_t bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 2); };
+    const auto megabytes = [](std::uint64_t bytes) {
+        return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 2);
+    };
     return QStringLiteral("%1% (%2 MB / %3 MB)").arg(percent).arg(megabytes(received), megabytes(total));
 }
 

@@ -58,13 +58,14 @@ UpdateHost::UpdateHost(BuildVersion version, QString programPath)
         QCoreApplication::quit();
     };
     g_current = this;
-    qCInfo(lcUpdater).noquote() << "version" << m_version.text << QStringLiteral("(%1)").arg(m_version.number)
-                                << "in" << m_folder.root();
+    qCInfo(lcUpdater).noquote() << "version" << m_version.text << QStringLiteral("(%1)").arg(m_version.number) << "in"
+                                << m_folder.root();
     if (const InstallKind kind = readInstallKind(m_folder); kind != InstallKind::SelfUpdate)
         qCInfo(lcUpdater).noquote() << "no updates here:" << whyNotSelfUpdating(kind, m_folder);
     if (builtInUpdateKey().isEmpty())
-        qCWarning(lcUpdater) << "this build has no update key: releases are not signature-checked, updates are trusted on the "
-                                "update server's word";
+        qCWarning(lcUpdater)
+            << "this build has no update key: releases are not signature-checked, updates are trusted on the "
+               "update server's word";
     else
         qCInfo(lcUpdater) << "releases must be signed with the update key built into this build";
 }

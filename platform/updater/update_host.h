@@ -20,7 +20,7 @@ namespace norvik::updater {
 
 struct BuildVersion
 {
-    QString text;     // shown nowhere; the start-up log line names it
+    QString text;      // shown nowhere; the start-up log line names it
     qint64 number = 0; // compared with the offered "shortVersion"
 };
 

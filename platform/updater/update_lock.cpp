@@ -58,7 +58,8 @@ UpdateLock UpdateLock::take(const AppFolder &folder)
                                .arg(folder.root());
         } else {
             lock.m_refusal = Refusal::Unavailable;
-            lock.m_error = marker + QStringLiteral(": cannot be locked: ") + QString::fromLocal8Bit(std::strerror(error));
+            lock.m_error =
+                marker + QStringLiteral(": cannot be locked: ") + QString::fromLocal8Bit(std::strerror(error));
         }
         return lock;
     }

@@ -15,8 +15,8 @@ namespace norvik::updater {
 
 struct UpdateOffer
 {
-    QString appName;            // the document's "appName"
-    QString version;            // the item's "version"
+    QString appName; // the document's "appName"
+    QString version; // the item's "version"
     qint64 shortVersion = 0;
     bool mandatory = false;
     QUrl folder;                // the release folder, without a trailing "/"

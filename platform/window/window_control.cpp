@@ -21,8 +21,7 @@ QQuickItem *itemFor(QObject *object)
 
 } // namespace
 
-WindowControlAttached::WindowControlAttached(QObject *attachee)
-    : QObject(attachee), m_item(itemFor(attachee))
+WindowControlAttached::WindowControlAttached(QObject *attachee) : QObject(attachee), m_item(itemFor(attachee))
 {
     if (m_item)
         connect(m_item, &QQuickItem::windowChanged, this, &WindowControlAttached::followWindow);
@@ -40,8 +39,8 @@ void WindowControlAttached::followWindow()
     stopManualMove();
     m_window = next;
     if (m_window) {
-        m_stateConnection = connect(m_window, &QWindow::windowStateChanged, this,
-                                    &WindowControlAttached::maximizedChanged);
+        m_stateConnection =
+            connect(m_window, &QWindow::windowStateChanged, this, &WindowControlAttached::maximizedChanged);
     }
     Q_EMIT windowChanged();
     if (wasMaximized != maximized() || wasMinimized != minimized())

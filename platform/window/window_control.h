@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
-#include <QSizeF>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSizeF>
 #include <qqmlregistration.h>
 
 class QQuickItem;
@@ -71,10 +71,7 @@ class WindowControl : public QObject
     QML_UNCREATABLE("WindowControl is used as an attached object only")
     QML_ATTACHED(norvik::window::WindowControlAttached)
 public:
-    static WindowControlAttached *qmlAttachedProperties(QObject *object)
-    {
-        return new WindowControlAttached(object);
-    }
+    static WindowControlAttached *qmlAttachedProperties(QObject *object) { return new WindowControlAttached(object); }
 };
 
 } // namespace norvik::window

@@ -13,8 +13,8 @@ namespace norvik::window {
 
 struct Placement
 {
-    QRect geometry;      // the window's first place and size
-    QSize minimumSize;   // no larger than the room either
+    QRect geometry;    // the window's first place and size
+    QSize minimumSize; // no larger than the room either
 };
 
 // All in the screen's logical pixels.

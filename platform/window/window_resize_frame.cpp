@@ -27,7 +27,7 @@ void WindowResizeFrame::setBorder(qreal border)
 bool WindowResizeFrame::active() const
 {
     return m_window && m_window->isVisible()
-        && !(m_window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+           && !(m_window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
 Qt::Edges WindowResizeFrame::edgesAt(const QPointF &p) const
@@ -84,7 +84,8 @@ void WindowResizeFrame::followWindow()
     disconnect(m_visibleConnection);
     m_window = window();
     if (m_window) {
-        m_stateConnection = connect(m_window, &QWindow::windowStateChanged, this, &WindowResizeFrame::windowStateChanged);
+        m_stateConnection =
+            connect(m_window, &QWindow::windowStateChanged, this, &WindowResizeFrame::windowStateChanged);
         m_visibleConnection = connect(m_window, &QWindow::visibleChanged, this, &WindowResizeFrame::activeChanged);
     }
     Q_EMIT activeChanged();

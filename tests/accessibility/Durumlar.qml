@@ -18,20 +18,39 @@ Window {
         spacing: 8
         Keys.onPressed: event => {
             if (event.key === Qt.Key_B)
-                window.mesgul = !window.mesgul
+                window.mesgul = !window.mesgul;
             else if (event.key === Qt.Key_E)
-                window.acik = !window.acik
+                window.acik = !window.acik;
         }
 
-        NorvikButton { text: "Bekleyen"; AccessibleState.busy: window.mesgul; onPressed: {} }
-        NorvikButton { text: "Kapalı"; enabled: window.acik; onPressed: {} }
+        NorvikButton {
+            text: "Bekleyen"
+            AccessibleState.busy: window.mesgul
+            onPressed: {
+            }
+        }
+        NorvikButton {
+            text: "Kapalı"
+            enabled: window.acik
+            onPressed: {
+            }
+        }
         Item {
             enabled: window.acik
             width: icteki.width
             height: icteki.height
-            NorvikButton { id: icteki; text: "İçteki"; onPressed: {} }
+            NorvikButton {
+                id: icteki
+                text: "İçteki"
+                onPressed: {
+                }
+            }
         }
-        NorvikButton { text: "Sıradan"; onPressed: {} }
+        NorvikButton {
+            text: "Sıradan"
+            onPressed: {
+            }
+        }
     }
 
     Component.onCompleted: requestActivate()

@@ -3,9 +3,9 @@
 // and not a button, and each page offers the controls a person would look for. And the
 // keyboard's way through each page: Tab from the window's start reaches every control
 // once, in reading order, each showing its focus.
-#include <services/norvik_core_service.h>
 #include "route_shell.h"
 #include <router/router.h>
+#include <services/norvik_core_service.h>
 #include <uygulama.h>
 
 #include <QAccessible>
@@ -154,28 +154,48 @@ private Q_SLOTS:
     {
         using A = QAccessible;
         QTest::addColumn<QString>("address");
-        QTest::addColumn<Expected>("expected"); // (role, name) pairs that must be there
+        QTest::addColumn<Expected>("expected");  // (role, name) pairs that must be there
         QTest::addColumn<QStringList>("labels"); // texts that must be read as text only
 
-        const Expected titleBar{{A::TitleBar, "🔎 Norvik Sistem"}, {A::Button, "Küçült"}, {A::Button, "Büyüt"},
-                                {A::Button, "Kapat"}, {A::MenuItem, "Kişi"}, {A::MenuItem, "Üye"},
+        const Expected titleBar{{A::TitleBar, "🔎 Norvik Sistem"},
+                                {A::Button, "Küçült"},
+                                {A::Button, "Büyüt"},
+                                {A::Button, "Kapat"},
+                                {A::MenuItem, "Kişi"},
+                                {A::MenuItem, "Üye"},
                                 {A::MenuItem, "Üye Stoklar"}};
-        const Expected sideMenu{{A::Button, "Yönetim"}, {A::Button, "Çıkış"}, {A::Button, "Arkadaşlar"},
-                                {A::Button, "Mesajlar"}, {A::Button, "Bildirimler"}, {A::Button, "İletişim"},
-                                {A::Button, "Ayarlar"}, {A::Graphic, "Profil resmi"},
-                                {A::StaticText, "İnternet bağlı değil"}, {A::StaticText, "Sunucu bağlantısı yok"},
-                                {A::StaticText, "Bağlı masaüstü cihazlar (0)"}, {A::StaticText, "Bağlı mobil cihazlar (0)"},
-                                {A::StaticText, "Bağlı gömülü cihazlar (0)"}, {A::StaticText, "Bağlı makineler (0)"},
-                                {A::MenuItem, "Ana pencere"}, {A::MenuItem, "Stoklar"}, {A::MenuItem, "Pdks"},
+        const Expected sideMenu{{A::Button, "Yönetim"},
+                                {A::Button, "Çıkış"},
+                                {A::Button, "Arkadaşlar"},
+                                {A::Button, "Mesajlar"},
+                                {A::Button, "Bildirimler"},
+                                {A::Button, "İletişim"},
+                                {A::Button, "Ayarlar"},
+                                {A::Graphic, "Profil resmi"},
+                                {A::StaticText, "İnternet bağlı değil"},
+                                {A::StaticText, "Sunucu bağlantısı yok"},
+                                {A::StaticText, "Bağlı masaüstü cihazlar (0)"},
+                                {A::StaticText, "Bağlı mobil cihazlar (0)"},
+                                {A::StaticText, "Bağlı gömülü cihazlar (0)"},
+                                {A::StaticText, "Bağlı makineler (0)"},
+                                {A::MenuItem, "Ana pencere"},
+                                {A::MenuItem, "Stoklar"},
+                                {A::MenuItem, "Pdks"},
                                 {A::MenuItem, "Projeler"}};
-        const QStringList statusLines{"🟢 Her şey normal görünüyor", "🟢 Tüm sistemler şu an stabil",
+        const QStringList statusLines{"🟢 Her şey normal görünüyor",
+                                      "🟢 Tüm sistemler şu an stabil",
                                       "🟡 Departmanınızda ilgilenmeniz gereken konular var",
                                       "🔵 Cnc tezgahları belirttiğiniz koşullarda stabil çalışıyor",
-                                      "🔴 Azalan Stoklarınızı Kontrol Ediniz", "Öneriler", "💡 Birinci Oneri"};
+                                      "🔴 Azalan Stoklarınızı Kontrol Ediniz",
+                                      "Öneriler",
+                                      "💡 Birinci Oneri"};
 
         QTest::newRow("log-in") << "/keral/kisi/ana-sayfa"
-                                << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
-                                                       {A::Button, "🚪 Giriş Yap"}, {A::Graphic, "Norvik"}}
+                                << titleBar
+                                       + Expected{{A::EditableText, "Kullanıcı Adı"},
+                                                  {A::EditableText, "Parola"},
+                                                  {A::Button, "🚪 Giriş Yap"},
+                                                  {A::Graphic, "Norvik"}}
                                 << QStringList{};
         QTest::newRow("member home") << "/keral/uye/ana-sayfa"
                                      << titleBar + sideMenu + Expected{{A::Button, "Ayrıntılar"}}
@@ -184,47 +204,63 @@ private Q_SLOTS:
                                  << statusLines + QStringList{"İletişim"};
         QTest::newRow("friends") << "/keral/uye/kullanici/arkadaslar" << sideMenu << QStringList{"Arkadaşlar"};
         QTest::newRow("stocks home") << "/keral/uye/stoklar/ana-sayfa"
-                                     << sideMenu + Expected{{A::Button, "🏠 Ana Sayfa"}, {A::Button, "🧬 Stok Listesi"},
-                                                            {A::Button, "Ayrıntılar"}}
+                                     << sideMenu
+                                            + Expected{{A::Button, "🏠 Ana Sayfa"},
+                                                       {A::Button, "🧬 Stok Listesi"},
+                                                       {A::Button, "Ayrıntılar"}}
                                      << statusLines + QStringList{"Stoklar"};
         QTest::newRow("stock list") << "/keral/uye/stoklar/liste"
                                     << sideMenu + Expected{{A::Button, "🏠 Ana Sayfa"}, {A::Button, "🧬 Stok Listesi"}}
                                     << QStringList{"Stok Listesi", "🔴 5 Adet Azalan Stoğuuz Mevcuttur"};
-        const Expected adminMenu{{A::Button, "Ana sayfa"}, {A::StaticText, "Yönetici alanı"},
-                                 {A::Button, "Giriş sayfasına dön"}, {A::Button, "İletişim"}, {A::Button, "Ayarlar"},
-                                 {A::MenuItem, "Ana pencere"}, {A::MenuItem, "Kullanıcılar"}};
+        const Expected adminMenu{{A::Button, "Ana sayfa"},
+                                 {A::StaticText, "Yönetici alanı"},
+                                 {A::Button, "Giriş sayfasına dön"},
+                                 {A::Button, "İletişim"},
+                                 {A::Button, "Ayarlar"},
+                                 {A::MenuItem, "Ana pencere"},
+                                 {A::MenuItem, "Kullanıcılar"}};
         QTest::newRow("administrator home") << "/keral/admin/ana-sayfa" << titleBar + adminMenu
                                             << QStringList{"Yönetici Paneli", "🟢 Her şey normal görünüyor"};
         QTest::newRow("users") << "/keral/admin/kullanicilar"
-                               << titleBar + adminMenu + Expected{{A::Button, "Listeyi yenile"},
-                                                                  {A::Button, "Kullanıcı ekle"}}
+                               << titleBar + adminMenu
+                                      + Expected{{A::Button, "Listeyi yenile"}, {A::Button, "Kullanıcı ekle"}}
                                << QStringList{"Kullanıcılar", "Kullanıcı Listesi"};
         QTest::newRow("server status") << "/keral/uye/admin/sunucu-durumu"
-                                       << sideMenu + Expected{{A::ProgressBar, "CPU"}, {A::ProgressBar, "GPU"},
-                                                              {A::ProgressBar, "Ram"}, {A::ProgressBar, "VRam"},
-                                                              {A::ProgressBar, "Disk C:"}, {A::ProgressBar, "Veritabanı"}}
+                                       << sideMenu
+                                              + Expected{{A::ProgressBar, "CPU"},     {A::ProgressBar, "GPU"},
+                                                         {A::ProgressBar, "Ram"},     {A::ProgressBar, "VRam"},
+                                                         {A::ProgressBar, "Disk C:"}, {A::ProgressBar, "Veritabanı"}}
                                        << QStringList{"Sunucu Durumu", "Genel Durum", "Disk"};
         QTest::newRow("settings") << "/keral/uye/ayarlar/ana-sayfa" << sideMenu + Expected{{A::Button, "Güncelleme"}}
                                   << QStringList{};
         QTest::newRow("update, not installed") << "/keral/uye/ayarlar/guncelleme" << sideMenu
                                                << QStringList{"Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu "
                                                               "bir klasörde çalışmıyor."};
-        QTest::newRow("kit log-in")
-            << "/norvik-login"
-            << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
-                                   {A::Button, "🔓 Giriş Yap"}, {A::Button, "Aramıza Katılmaya Ne Dersin?"},
-                                   {A::Button, "Kiosk Paneli Olarak Ayarla"}, {A::Graphic, "Norvik"},
-                                   {A::StaticText, "Norvik Hesabınıza Giriş Yapmak İçin Bilgilerinizi Giriniz"}}
-            << QStringList{};
-        QTest::newRow("kit sign-up")
-            << "/norvik-signup"
-            << titleBar + Expected{{A::EditableText, "İsmi"}, {A::EditableText, "Soy İsmi"},
-                                   {A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "E-Posta"},
-                                   {A::EditableText, "Parola"}, {A::EditableText, "Parola Tekrar"},
-                                   {A::CheckBox, "Lütfen Anlaşmayı Onaylayın"}, {A::Button, "📸 Resim Seç"},
-                                   {A::Button, "📨 Gönder"}, {A::Button, "👈 Giriş Yap"},
-                                   {A::Graphic, "Profil resmi yok"}}
-            << QStringList{};
+        QTest::newRow("kit log-in") << "/norvik-login"
+                                    << titleBar
+                                           + Expected{{A::EditableText, "Kullanıcı Adı"},
+                                                      {A::EditableText, "Parola"},
+                                                      {A::Button, "🔓 Giriş Yap"},
+                                                      {A::Button, "Aramıza Katılmaya Ne Dersin?"},
+                                                      {A::Button, "Kiosk Paneli Olarak Ayarla"},
+                                                      {A::Graphic, "Norvik"},
+                                                      {A::StaticText,
+                                                       "Norvik Hesabınıza Giriş Yapmak İçin Bilgilerinizi Giriniz"}}
+                                    << QStringList{};
+        QTest::newRow("kit sign-up") << "/norvik-signup"
+                                     << titleBar
+                                            + Expected{{A::EditableText, "İsmi"},
+                                                       {A::EditableText, "Soy İsmi"},
+                                                       {A::EditableText, "Kullanıcı Adı"},
+                                                       {A::EditableText, "E-Posta"},
+                                                       {A::EditableText, "Parola"},
+                                                       {A::EditableText, "Parola Tekrar"},
+                                                       {A::CheckBox, "Lütfen Anlaşmayı Onaylayın"},
+                                                       {A::Button, "📸 Resim Seç"},
+                                                       {A::Button, "📨 Gönder"},
+                                                       {A::Button, "👈 Giriş Yap"},
+                                                       {A::Graphic, "Profil resmi yok"}}
+                                     << QStringList{};
         QTest::newRow("kit samples") << "/norvik_ui_ornekler" << titleBar + Expected{{A::Button, "ZunoButton.1"}}
                                      << QStringList{};
         QTest::newRow("unknown") << "/nowhere" << titleBar + Expected{{A::StaticText, "Sayfaya Ulaşılamadı"}}
@@ -241,7 +277,8 @@ private Q_SLOTS:
         const auto firstMissing = [this, &expected]() -> QString {
             const QList<Node> now = nodes();
             for (const auto &[role, name] : expected) {
-                if (std::none_of(now.begin(), now.end(), [&](const Node &n) { return n.role == role && n.name == name; }))
+                if (std::none_of(now.begin(), now.end(),
+                                 [&](const Node &n) { return n.role == role && n.name == name; }))
                     return QStringLiteral("missing %1 '%2'").arg(role).arg(name);
             }
             return {};
@@ -279,13 +316,13 @@ private Q_SLOTS:
         const Expected titleBar{{A::MenuItem, "Kişi"}, {A::MenuItem, "Üye"}, {A::MenuItem, "Üye Stoklar"},
                                 {A::Button, "Küçült"}, {A::Button, "Büyüt"}, {A::Button, "Kapat"}};
         // The member side menu of a visitor who is not logged in ("Admin Paneli" hidden).
-        const Expected sideMenu{{A::Button, "Yönetim"}, {A::Button, "Çıkış"}, {A::Button, "Arkadaşlar"},
-                                {A::Button, "Mesajlar"}, {A::Button, "Bildirimler"}, {A::MenuItem, "Ana pencere"},
-                                {A::MenuItem, "Stoklar"}, {A::MenuItem, "Pdks"}, {A::MenuItem, "Projeler"},
-                                {A::Button, "İletişim"}, {A::Button, "Ayarlar"}};
-        const Expected adminMenu{{A::Button, "Ana sayfa"}, {A::Button, "Giriş sayfasına dön"},
-                                 {A::MenuItem, "Ana pencere"}, {A::MenuItem, "Kullanıcılar"}, {A::Button, "İletişim"},
-                                 {A::Button, "Ayarlar"}};
+        const Expected sideMenu{{A::Button, "Yönetim"},   {A::Button, "Çıkış"},       {A::Button, "Arkadaşlar"},
+                                {A::Button, "Mesajlar"},  {A::Button, "Bildirimler"}, {A::MenuItem, "Ana pencere"},
+                                {A::MenuItem, "Stoklar"}, {A::MenuItem, "Pdks"},      {A::MenuItem, "Projeler"},
+                                {A::Button, "İletişim"},  {A::Button, "Ayarlar"}};
+        const Expected adminMenu{{A::Button, "Ana sayfa"},     {A::Button, "Giriş sayfasına dön"},
+                                 {A::MenuItem, "Ana pencere"}, {A::MenuItem, "Kullanıcılar"},
+                                 {A::Button, "İletişim"},      {A::Button, "Ayarlar"}};
         const Expected dashboard{{A::Button, "Ayrıntılar"}, {A::Button, "Ayrıntılar"}};
         const Expected stocksStrip{{A::Button, "🏠 Ana Sayfa"}, {A::Button, "🧬 Stok Listesi"}};
         const Expected adminHome{{A::Button, "Kullanıcılar"}, {A::Button, "Sunucu Durumu"}};
@@ -293,8 +330,10 @@ private Q_SLOTS:
         const Expected users{{A::Button, "Listeyi yenile"}, {A::Button, "Kullanıcı ekle"}, {A::Button, "➕ Hemen Ekle"}};
 
         QTest::newRow("log-in") << "/keral/kisi/ana-sayfa"
-                                << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
-                                                       {A::Button, "🚪 Giriş Yap"}};
+                                << titleBar
+                                       + Expected{{A::EditableText, "Kullanıcı Adı"},
+                                                  {A::EditableText, "Parola"},
+                                                  {A::Button, "🚪 Giriş Yap"}};
         QTest::newRow("member home") << "/keral/uye/ana-sayfa" << titleBar + sideMenu + dashboard;
         QTest::newRow("friends") << "/keral/uye/kullanici/arkadaslar" << titleBar + sideMenu + dashboard;
         QTest::newRow("messages") << "/keral/uye/kullanici/mesajlar" << titleBar + sideMenu + dashboard;
@@ -316,18 +355,25 @@ private Q_SLOTS:
         QTest::newRow("users") << "/keral/admin/kullanicilar" << titleBar + adminMenu + users;
         QTest::newRow("kit samples") << "/norvik_ui_ornekler"
                                      << titleBar + Expected{{A::Button, "ZunoButton.1"}, {A::Button, "ZunoButton.1"}};
-        QTest::newRow("kit log-in")
-            << "/norvik-login"
-            << titleBar + Expected{{A::EditableText, "Kullanıcı Adı"}, {A::EditableText, "Parola"},
-                                   {A::Button, "🔓 Giriş Yap"}, {A::Button, "Aramıza Katılmaya Ne Dersin?"},
-                                   {A::Button, "Kiosk Paneli Olarak Ayarla"}};
-        QTest::newRow("kit sign-up")
-            << "/norvik-signup"
-            << titleBar + Expected{{A::Button, "📸 Resim Seç"}, {A::EditableText, "İsmi"},
-                                   {A::EditableText, "Soy İsmi"}, {A::EditableText, "Kullanıcı Adı"},
-                                   {A::EditableText, "E-Posta"}, {A::EditableText, "Parola"},
-                                   {A::EditableText, "Parola Tekrar"}, {A::CheckBox, "Lütfen Anlaşmayı Onaylayın"},
-                                   {A::Button, "📨 Gönder"}, {A::Button, "👈 Giriş Yap"}};
+        QTest::newRow("kit log-in") << "/norvik-login"
+                                    << titleBar
+                                           + Expected{{A::EditableText, "Kullanıcı Adı"},
+                                                      {A::EditableText, "Parola"},
+                                                      {A::Button, "🔓 Giriş Yap"},
+                                                      {A::Button, "Aramıza Katılmaya Ne Dersin?"},
+                                                      {A::Button, "Kiosk Paneli Olarak Ayarla"}};
+        QTest::newRow("kit sign-up") << "/norvik-signup"
+                                     << titleBar
+                                            + Expected{{A::Button, "📸 Resim Seç"},
+                                                       {A::EditableText, "İsmi"},
+                                                       {A::EditableText, "Soy İsmi"},
+                                                       {A::EditableText, "Kullanıcı Adı"},
+                                                       {A::EditableText, "E-Posta"},
+                                                       {A::EditableText, "Parola"},
+                                                       {A::EditableText, "Parola Tekrar"},
+                                                       {A::CheckBox, "Lütfen Anlaşmayı Onaylayın"},
+                                                       {A::Button, "📨 Gönder"},
+                                                       {A::Button, "👈 Giriş Yap"}};
         QTest::newRow("unknown") << "/nowhere" << titleBar;
     }
     void tabOrder()

@@ -8,15 +8,15 @@
 // picture that went away, a reopened form starting empty, and a failed list keeping the
 // cards.
 #include "dev_server.h"
-#include <apps/keral/core/services/keral_service.h>
+#include "server_connection.h"
+#include "test_home.h"
 #include <apps/keral/admin/kullanici_ekle/kullanici_ekle_form_service.h>
+#include <apps/keral/core/services/keral_service.h>
 #include <apps/keral/core/services/kullanici_service.h>
 #include <core/request_manager/norvik_request_manager.h>
 #include <router/router.h>
 #include <routes.h>
-#include "server_connection.h"
 #include <socketio/socketio_client.h>
-#include "test_home.h"
 
 #include <QColor>
 #include <QDir>
@@ -106,7 +106,9 @@ class TstAdminSayfalari : public QObject
     }
     QList<QQuickItem *> cards() const
     {
-        return items([](QQuickItem *i) { return i->objectName().startsWith(QLatin1String("KullaniciKarti:")) && i->isVisible(); });
+        return items([](QQuickItem *i) {
+            return i->objectName().startsWith(QLatin1String("KullaniciKarti:")) && i->isVisible();
+        });
     }
     bool cardsShown() const
     {
@@ -204,7 +206,8 @@ private Q_SLOTS:
         picture.fill(QColor(200, 30, 60));
         QVERIFY(picture.save(m_home.filePath(QStringLiteral("Pictures/yuz.png"))));
 
-        const QString started = m_server.start({QStringLiteral("--log-requests"), QStringLiteral("--seed-users"), QStringLiteral("200")});
+        const QString started =
+            m_server.start({QStringLiteral("--log-requests"), QStringLiteral("--seed-users"), QStringLiteral("200")});
         QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(norvik::test::connectToServer(m_server.url()));
         auto &app = NorvikCoreService::serviceSettings().appSettings;
@@ -229,13 +232,11 @@ private Q_SLOTS:
         m_adminId = QString::fromStdString(keral->aktifKullanici()["_id"].get<std::string>());
         m_kullanicilar = keral->kullaniciService();
         QTRY_VERIFY_WITH_TIMEOUT(NorvikCoreService::state()->wsBagli(), kWait);
-        NorvikCoreService::socket()->on(KullaniciService::kToplamlarOlayi, [this](const norvik::Json &) { ++m_olaylar; });
+        NorvikCoreService::socket()->on(KullaniciService::kToplamlarOlayi,
+                                        [this](const norvik::Json &) { ++m_olaylar; });
     }
 
-    void cleanupTestCase()
-    {
-        m_server.stop();
-    }
+    void cleanupTestCase() { m_server.stop(); }
 
     // The first visit: totals, then the list, then the subscription; while the list is
     // on its way the busy card and the empty-list card show together, and "➕ Hemen
@@ -259,7 +260,8 @@ private Q_SLOTS:
         m_server.pause();
         go(kSayfa);
         QTRY_VERIFY_WITH_TIMEOUT(m_kullanicilar->listeIstek()->busy(), kWait);
-        QTRY_VERIFY(shown(item(QStringLiteral("MesgulKarti"))) && item(QStringLiteral("MesgulKatmani"))->opacity() == 1);
+        QTRY_VERIFY(shown(item(QStringLiteral("MesgulKarti")))
+                    && item(QStringLiteral("MesgulKatmani"))->opacity() == 1);
         QVERIFY(shown(item(QStringLiteral("BosListeKarti"))));
         QVERIFY(cards().isEmpty());
         auto *state = item(QStringLiteral("AdminKullanicilar"))->property("durum").value<QObject *>();
@@ -328,9 +330,9 @@ private Q_SLOTS:
     void cardsAndCrowns()
     {
         QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
-        const QStringList supers = m_server.rows(QStringLiteral(
-            "SELECT isim || ' ' || soy_isim FROM kullanicilar WHERE EXISTS "
-            "(SELECT 1 FROM json_each(yetkiler) WHERE value = 'Süper Yönetici')"));
+        const QStringList supers =
+            m_server.rows(QStringLiteral("SELECT isim || ' ' || soy_isim FROM kullanicilar WHERE EXISTS "
+                                         "(SELECT 1 FROM json_each(yetkiler) WHERE value = 'Süper Yönetici')"));
         QCOMPARE(supers.size(), 9); // the admin and every 25th generated
         const int total = m_kullanicilar->kullaniciSayisi();
         QCOMPARE(total, 201);
@@ -349,9 +351,10 @@ private Q_SLOTS:
             for (QQuickItem *card : now) {
                 const int index = card->objectName().section(u':', 1).toInt();
                 const QString name = card->property("isimSatiri").toString();
-                const bool crown = !items([&](QQuickItem *i) {
-                                        return i->objectName() == QStringLiteral("RotaButonu:👑") && card->isAncestorOf(i);
-                                    }).isEmpty();
+                const bool crown =
+                    !items([&](QQuickItem *i) {
+                         return i->objectName() == QStringLiteral("RotaButonu:👑") && card->isAncestorOf(i);
+                     }).isEmpty();
                 QCOMPARE(crown, supers.contains(name));
                 if (!seen.contains(index) && crown)
                     ++crowns;
@@ -471,7 +474,8 @@ private Q_SLOTS:
         go(kSayfa);
         QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
         openForm();
-        QVERIFY(!m_window->activeFocusItem() || !item(QStringLiteral("Kutu:isim"))->isAncestorOf(m_window->activeFocusItem()));
+        QVERIFY(!m_window->activeFocusItem()
+                || !item(QStringLiteral("Kutu:isim"))->isAncestorOf(m_window->activeFocusItem()));
         type(QStringLiteral("isim"), QStringLiteral("Deniz"));
         type(QStringLiteral("soyisim"), QStringLiteral("Ak"));
         type(QStringLiteral("kullaniciAdi"), QStringLiteral("deniz.ak"));
@@ -495,10 +499,12 @@ private Q_SLOTS:
         const QJsonObject form = forms().last();
         QCOMPARE(form.value(QStringLiteral("parcalar")).toArray(), QJsonArray{QStringLiteral("req_body")});
         QCOMPARE(form.value(QStringLiteral("anahtarlar")).toArray(),
-                 (QJsonArray{"isim", "soyisim", "kullaniciAdi", "parola", "parolaTekrar", "telefon", "eposta", "uygulamalar", "profilResmi"}));
+                 (QJsonArray{"isim", "soyisim", "kullaniciAdi", "parola", "parolaTekrar", "telefon", "eposta",
+                             "uygulamalar", "profilResmi"}));
         QCOMPARE(form.value(QStringLiteral("bos")).toArray(), (QJsonArray{"telefon", "profilResmi"}));
         QCOMPARE(form.value(QStringLiteral("uygulamalar")).toArray(), QJsonArray{QStringLiteral("Keral Döküm")});
-        QCOMPARE(m_server.rows(QStringLiteral("SELECT isim, soy_isim, eposta, profil_resmi FROM kullanicilar WHERE kullanici_adi = 'deniz.ak'")),
+        QCOMPARE(m_server.rows(QStringLiteral(
+                     "SELECT isim, soy_isim, eposta, profil_resmi FROM kullanicilar WHERE kullanici_adi = 'deniz.ak'")),
                  QStringList{QStringLiteral("Deniz|Ak|deniz@example.com|")});
         // Nothing else happens: the dialog stays open with its values.
         QVERIFY(item(QStringLiteral("KullaniciEkleForm")));
@@ -517,13 +523,14 @@ private Q_SLOTS:
         QVERIFY(shown(item(QStringLiteral("ResimSec"))));
         click(item(QStringLiteral("ResimSec")));
         QTRY_VERIFY_WITH_TIMEOUT(!items([](QQuickItem *i) {
-                                     return i->objectName() == QLatin1String("fileDialogListView") && i->isVisible()
-                                         && i->property("currentItem").value<QQuickItem *>();
-                                 }).isEmpty(),
+                                      return i->objectName() == QLatin1String("fileDialogListView") && i->isVisible()
+                                             && i->property("currentItem").value<QQuickItem *>();
+                                  }).isEmpty(),
                                  kWait);
         QTest::keyClick(m_window, Qt::Key_Return);
         const QString path = m_home.filePath(QStringLiteral("Pictures/yuz.png"));
-        QTRY_COMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QUrl::fromLocalFile(path).toString());
+        QTRY_COMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(),
+                     QUrl::fromLocalFile(path).toString());
         QTRY_VERIFY(shown(item(QStringLiteral("ResimSil"))) && !item(QStringLiteral("ResimSec"))->isVisible());
 
         QStringList ids;
@@ -535,7 +542,8 @@ private Q_SLOTS:
             keys(ad);
             for (const char *k : {"isim", "soyisim", "eposta"})
                 if (item(QStringLiteral("Kutu:") + QLatin1String(k))->property("text").toString().isEmpty())
-                    type(QLatin1String(k), QLatin1String(k) == QLatin1String("eposta") ? QStringLiteral("r@example.com") : QStringLiteral("Resim"));
+                    type(QLatin1String(k), QLatin1String(k) == QLatin1String("eposta") ? QStringLiteral("r@example.com")
+                                                                                       : QStringLiteral("Resim"));
             for (const char *k : {"parola", "parolaTekrar"})
                 if (item(QStringLiteral("Kutu:") + QLatin1String(k))->property("text").toString().isEmpty())
                     type(QLatin1String(k), QStringLiteral("guclu-parola-2"));
@@ -556,10 +564,14 @@ private Q_SLOTS:
             QCOMPARE(headers.value(QStringLiteral("realpath")).toString(), path);
             QCOMPARE(headers.value(QStringLiteral("mime")).toString(), QString());
             QCOMPARE(headers.value(QStringLiteral("kullanici")).toString(), m_adminId);
-            QCOMPARE(headers.value(QStringLiteral("cihazid")).toString(), QSettings().value(QStringLiteral("device_id")).toString());
-            QCOMPARE(m_server.rows(QStringLiteral("SELECT r.resim_kimlik FROM resimler r JOIN kullanicilar k ON k.id = r.kullanici_id "
-                                                   "WHERE k.kullanici_adi = '%1'").arg(ad)),
-                     QStringList{id});
+            QCOMPARE(headers.value(QStringLiteral("cihazid")).toString(),
+                     QSettings().value(QStringLiteral("device_id")).toString());
+            QCOMPARE(
+                m_server.rows(
+                    QStringLiteral("SELECT r.resim_kimlik FROM resimler r JOIN kullanicilar k ON k.id = r.kullanici_id "
+                                   "WHERE k.kullanici_adi = '%1'")
+                        .arg(ad)),
+                QStringList{id});
             ids << id;
         }
         // Same time-independent random part, counters one apart.
@@ -573,7 +585,8 @@ private Q_SLOTS:
         form->setSecilenResim(m_home.filePath(QStringLiteral("gecici.png")));
         QVERIFY(QFile::remove(m_home.filePath(QStringLiteral("gecici.png"))));
         const int sent = m_server.requests(kEkle);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the user was not sent: the picture .*gecici.png.* cannot be read")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "the user was not sent: the picture .*gecici.png.* cannot be read")));
         submit(false);
         QTest::qWait(500);
         QCOMPARE(m_server.requests(kEkle), sent);
@@ -581,7 +594,8 @@ private Q_SLOTS:
 
         // "📸 Resim Sil" takes the picture away again.
         click(item(QStringLiteral("ResimSil")));
-        QTRY_COMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(), QStringLiteral("👨🏻‍💼"));
+        QTRY_COMPARE(item(QStringLiteral("FormResmi"))->property("imageUrl").toString(),
+                     QStringLiteral("👨🏻‍💼"));
         closeForm();
         openForm();
         for (const char *k : {"isim", "soyisim", "kullaniciAdi", "eposta", "parola", "parolaTekrar", "telefon"})
@@ -608,7 +622,8 @@ private Q_SLOTS:
         QCOMPARE(item(QStringLiteral("Kutu:isim"))->property("text").toString(), QStringLiteral("Ece"));
         QCOMPARE(item(QStringLiteral("Kutu:telefon"))->property("text").toString(), QStringLiteral("05551234567"));
         // Sent as the boxes show them.
-        QCOMPARE(QString::fromStdString(values->formVerisi().at("telefon").get<std::string>()), QStringLiteral("05551234567"));
+        QCOMPARE(QString::fromStdString(values->formVerisi().at("telefon").get<std::string>()),
+                 QStringLiteral("05551234567"));
         closeForm();
     }
 
@@ -619,7 +634,8 @@ private Q_SLOTS:
         go(QStringLiteral("/keral/admin/kullanicilar"));
         QTRY_VERIFY(item(QStringLiteral("AdminSolMenu")));
         auto white = [](QQuickItem *b) {
-            return b->property("resolved").toMap().value(QStringLiteral("backgroundColor")).value<QColor>() == QColor(Qt::white);
+            return b->property("resolved").toMap().value(QStringLiteral("backgroundColor")).value<QColor>()
+                   == QColor(Qt::white);
         };
         QTRY_VERIFY(item(QStringLiteral("SolMenuItem:Kullanıcılar"))->property("isSelected").toBool());
         QVERIFY(!item(QStringLiteral("SolMenuItem:Ana pencere"))->property("isSelected").toBool());
@@ -635,13 +651,17 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requests(kToplamlar), before + 2, kWait);
         go(QStringLiteral("/keral/admin/ana-sayfa"));
-        QTRY_COMPARE_WITH_TIMEOUT(item(QStringLiteral("KullanicilarKarti")) ? item(QStringLiteral("KullanicilarKarti"))->property("yazi").toString() : QString(),
-                                  QStringLiteral("Toplam %1 Kullanıcı").arg(m_kullanicilar->toplamlar()["kullanici"].get<int>()), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            item(QStringLiteral("KullanicilarKarti"))
+                ? item(QStringLiteral("KullanicilarKarti"))->property("yazi").toString()
+                : QString(),
+            QStringLiteral("Toplam %1 Kullanıcı").arg(m_kullanicilar->toplamlar()["kullanici"].get<int>()), kWait);
 
         QTest::qWait(1100); // the page's entry
         click(item(QStringLiteral("GucButonu")));
         QTRY_COMPARE(Router::instance()->currentPath(), QStringLiteral("/keral/kisi/ana-sayfa"));
-        QCOMPARE(QString::fromStdString(KeralService::instance()->aktifKullanici()["_id"].get<std::string>()), m_adminId);
+        QCOMPARE(QString::fromStdString(KeralService::instance()->aktifKullanici()["_id"].get<std::string>()),
+                 m_adminId);
         go(kSayfa);
     }
 

@@ -97,12 +97,14 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("zamanlar");
         QTest::addColumn<QList<double>>("opakliklar");
         QTest::addColumn<QList<double>>("boyutlar");
-        QTest::newRow("waits half a second at 40 %") << QList<int>{0, 250, 490} << QList<double>{0.4, 0.4, 0.4}
-                                                     << QList<double>{1, 1, 1};
+        QTest::newRow("waits half a second at 40 %")
+            << QList<int>{0, 250, 490} << QList<double>{0.4, 0.4, 0.4} << QList<double>{1, 1, 1};
         QTest::newRow("fades in a second, grows in two")
-            << QList<int>{1000, 1500, 2000, 2500} << QList<double>{0.7, 1, 1, 1} << QList<double>{1.025, 1.05, 1.075, 1.1};
+            << QList<int>{1000, 1500, 2000, 2500} << QList<double>{0.7, 1, 1, 1}
+            << QList<double>{1.025, 1.05, 1.075, 1.1};
         QTest::newRow("backwards: holds, then fades out, shrinking throughout")
-            << QList<int>{3000, 3500, 4000, 4500} << QList<double>{1, 1, 0.7, 0.4} << QList<double>{1.075, 1.05, 1.025, 1};
+            << QList<int>{3000, 3500, 4000, 4500} << QList<double>{1, 1, 0.7, 0.4}
+            << QList<double>{1.075, 1.05, 1.025, 1};
         QTest::newRow("forwards again, and again")
             << QList<int>{5000, 5500, 6500, 8500, 10500} << QList<double>{0.7, 1, 1, 0.4, 1}
             << QList<double>{1.025, 1.05, 1.1, 1, 1.1};
@@ -120,7 +122,8 @@ private Q_SLOTS:
             m_saat.ilerle(zamanlar[i] - simdi);
             simdi = zamanlar[i];
             const QByteArray at = QByteArray::number(simdi) + " ms";
-            QVERIFY2(qAbs(tac->opacity() - opakliklar[i]) < 0.02, at + ": opacity " + QByteArray::number(tac->opacity()));
+            QVERIFY2(qAbs(tac->opacity() - opakliklar[i]) < 0.02,
+                     at + ": opacity " + QByteArray::number(tac->opacity()));
             QVERIFY2(qAbs(tac->scale() - boyutlar[i]) < 0.004, at + ": scale " + QByteArray::number(tac->scale()));
         }
     }
@@ -152,7 +155,9 @@ private Q_SLOTS:
             for (int t = 16; t <= 1200; t += 16) {
                 m_saat.ilerle(16);
                 const double cpu = gostergeler[0]->property("shownValue").toDouble();
-                const auto egri = [&](int ms) { return 20 * (ms >= 1000 ? 1.0 : ms <= 0 ? 0.0 : elastik.valueForProgress(ms / 1000.0)); };
+                const auto egri = [&](int ms) {
+                    return 20 * (ms >= 1000 ? 1.0 : ms <= 0 ? 0.0 : elastik.valueForProgress(ms / 1000.0));
+                };
                 if (!fark) {
                     for (int f : {0, 16, -16, 32, -32})
                         if (qAbs(cpu - egri(t + f)) < 1e-6)
@@ -169,7 +174,8 @@ private Q_SLOTS:
                 auto *dial = named(g, QStringLiteral("dial")).value(0);
                 QVERIFY(dial);
                 QCOMPARE(dial->property("needleAngle").toDouble(), 180 * degerler[i] / 100);
-                QCOMPARE(named(g->parentItem(), QStringLiteral("yuzde")).value(0)->property("text").toString(), yuzdeler[i]);
+                QCOMPARE(named(g->parentItem(), QStringLiteral("yuzde")).value(0)->property("text").toString(),
+                         yuzdeler[i]);
             }
         }
     }

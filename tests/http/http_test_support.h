@@ -4,9 +4,9 @@
 // folder, and a socket that exists but is not connected ("fsid" is then "null").
 
 #include "https_fixture.h"
+#include <migration/shared_http_client.h>
 #include <services/norvik_core_service.h>
 #include <services/norvik_core_steps.h>
-#include <migration/shared_http_client.h>
 #include <socketio/socketio_client.h>
 #include <tls/trusted_authority.h>
 

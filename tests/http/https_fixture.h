@@ -30,8 +30,8 @@ public:
             key = src + QStringLiteral("/.dev-certs/server.key");
         }
         m_process.setProgram(QStringLiteral("node"));
-        m_process.setArguments({src + QStringLiteral("/tests/support/https_fixture/server.js"), QStringLiteral("--cert"),
-                                cert, QStringLiteral("--key"), key});
+        m_process.setArguments({src + QStringLiteral("/tests/support/https_fixture/server.js"),
+                                QStringLiteral("--cert"), cert, QStringLiteral("--key"), key});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (!m_process.waitForStarted(10000))
@@ -86,8 +86,8 @@ private:
     {
         QNetworkRequest request(QUrl(m_url + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = m_nam.sendCustomRequest(request, verb,
-                                                       body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump()));
+        QNetworkReply *reply = m_nam.sendCustomRequest(
+            request, verb, body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump()));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);

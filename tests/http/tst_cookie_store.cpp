@@ -16,7 +16,8 @@ using norvik::http::PersistentCookieJar;
 // Outside the test class: moc takes "struct stat" in a class body for a declaration.
 static int modeOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
@@ -144,9 +145,10 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray::fromHex("00ff7b7b7b20676172626167");
         QTest::newRow("truncated") << QByteArray("{\"format\":1,\"cookies\":[{\"name\":\"b3R1cnVt\",\"val");
         QTest::newRow("other format") << QByteArray("{\"format\":7,\"cookies\":[]}");
-        QTest::newRow("entry without name") << QByteArray("{\"format\":1,\"cookies\":[{\"value\":\"eA==\",\"domain\":\"x\",\"path\":\"/\"}]}");
-        QTest::newRow("bad expiry") << QByteArray(
-            "{\"format\":1,\"cookies\":[{\"name\":\"eA==\",\"value\":\"eA==\",\"domain\":\"x\",\"path\":\"/\",\"expires\":\"soon\"}]}");
+        QTest::newRow("entry without name")
+            << QByteArray("{\"format\":1,\"cookies\":[{\"value\":\"eA==\",\"domain\":\"x\",\"path\":\"/\"}]}");
+        QTest::newRow("bad expiry") << QByteArray("{\"format\":1,\"cookies\":[{\"name\":\"eA==\",\"value\":\"eA==\","
+                                                  "\"domain\":\"x\",\"path\":\"/\",\"expires\":\"soon\"}]}");
         QTest::newRow("deeply nested") << QByteArray(200000, '[');
         QTest::newRow("a line that is no cookie") << QByteArray("norvik-cookies 2\noturum=x; path=/\n=; ;\n");
     }

@@ -22,8 +22,14 @@ static QString js(const Json &v)
 {
     return QString::fromStdString(v.is_string() ? v.get<std::string>() : v.dump());
 }
-static QString qs(const char *t) { return QString::fromUtf8(t); }
-static QString qs(const std::string &t) { return QString::fromStdString(t); }
+static QString qs(const char *t)
+{
+    return QString::fromUtf8(t);
+}
+static QString qs(const std::string &t)
+{
+    return QString::fromStdString(t);
+}
 #define JCOMPARE(actual, expected) QCOMPARE(js(actual), qs(expected))
 
 class TstHttpClient : public QObject
@@ -77,16 +83,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("url");
-        QTest::newRow("prefix and name") << "https://h:9000" << "/fapiv1/keral.Norvik.sistem.giris.yap"
+        QTest::newRow("prefix and name") << "https://h:9000"
+                                         << "/fapiv1/keral.Norvik.sistem.giris.yap"
                                          << "https://h:9000/fapiv1/keral.Norvik.sistem.giris.yap";
-        QTest::newRow("base ends in /") << "https://h:3000/" << "/keral/api/v1Norvik.a" << "https://h:3000/keral/api/v1Norvik.a";
-        QTest::newRow("runs of /") << "https://h:3000//" << "///a//b/" << "https://h:3000/a/b/";
-        QTest::newRow("dot segments") << "https://h" << "/a/./b/../c" << "https://h/a/c";
-        QTest::newRow("dots in a name are no segments") << "https://h" << "/x/keral..Norvik.a" << "https://h/x/keral..Norvik.a";
-        QTest::newRow("above the root") << "https://h" << "/../../etc" << "https://h/etc";
-        QTest::newRow("trailing ..") << "https://h" << "/a/b/.." << "https://h/a/";
-        QTest::newRow("encoded dots") << "https://h" << "/a/%2e%2E/b" << "https://h/b";
-        QTest::newRow("query left alone") << "https://h" << "//a?u=https://x//y" << "https://h/a?u=https://x//y";
+        QTest::newRow("base ends in /") << "https://h:3000/"
+                                        << "/keral/api/v1Norvik.a"
+                                        << "https://h:3000/keral/api/v1Norvik.a";
+        QTest::newRow("runs of /") << "https://h:3000//"
+                                   << "///a//b/"
+                                   << "https://h:3000/a/b/";
+        QTest::newRow("dot segments") << "https://h"
+                                      << "/a/./b/../c"
+                                      << "https://h/a/c";
+        QTest::newRow("dots in a name are no segments") << "https://h"
+                                                        << "/x/keral..Norvik.a"
+                                                        << "https://h/x/keral..Norvik.a";
+        QTest::newRow("above the root") << "https://h"
+                                        << "/../../etc"
+                                        << "https://h/etc";
+        QTest::newRow("trailing ..") << "https://h"
+                                     << "/a/b/.."
+                                     << "https://h/a/";
+        QTest::newRow("encoded dots") << "https://h"
+                                      << "/a/%2e%2E/b"
+                                      << "https://h/b";
+        QTest::newRow("query left alone") << "https://h"
+                                          << "//a?u=https://x//y"
+                                          << "https://h/a?u=https://x//y";
     }
     void formsUrls()
     {
@@ -99,8 +122,7 @@ private Q_SLOTS:
     void sendsDefaultHeadersAndJsonBodies()
     {
         SharedHttpClient &client = norvik::sharedHttpClient();
-        const HttpOutcome outcome = post(client, QStringLiteral("/json"), norvik::Json::object(),
-                                         {{"fsid", "abc123"}});
+        const HttpOutcome outcome = post(client, QStringLiteral("/json"), norvik::Json::object(), {{"fsid", "abc123"}});
         QVERIFY2(outcome.ok(), qPrintable(outcome.description));
         QCOMPARE(outcome.status, 200);
         Json got = lastReceived();
@@ -131,7 +153,8 @@ private Q_SLOTS:
 
         QVERIFY(post(norvik::sharedHttpClient(), QStringLiteral("/form"), form).ok());
         Json got = lastReceived();
-        QVERIFY(QString::fromStdString(got["headers"]["content-type"]).startsWith(QStringLiteral("multipart/form-data; boundary=")));
+        QVERIFY(QString::fromStdString(got["headers"]["content-type"])
+                    .startsWith(QStringLiteral("multipart/form-data; boundary=")));
         Json parts = got["parts"];
         QCOMPARE(parts.size(), std::size_t(2));
         JCOMPARE(parts[0]["name"], "req_body");
@@ -187,11 +210,13 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() > 1500); // longer in total than the limit
         QCOMPARE(outcome.body, QByteArray("[1,1,1,1,1]"));
 
-        m_server.script(QStringLiteral("/stalls"),
-                        Json::array({{{"chunks", Json::array({{{"data", "[1"}}, {{"data", "]"}, {"delayMs", 4000}}})}}}));
+        m_server.script(
+            QStringLiteral("/stalls"),
+            Json::array({{{"chunks", Json::array({{{"data", "[1"}}, {{"data", "]"}, {"delayMs", 4000}}})}}}));
         outcome = post(client, QStringLiteral("/stalls"), norvik::Json::object());
         QCOMPARE(outcome.failure, HttpOutcome::Failure::Timeout);
-        QVERIFY2(outcome.description.contains(QStringLiteral("sent nothing for 1.5 s")), qPrintable(outcome.description));
+        QVERIFY2(outcome.description.contains(QStringLiteral("sent nothing for 1.5 s")),
+                 qPrintable(outcome.description));
 
         m_server.script(QStringLiteral("/silent"), Json::array({{{"delayMs", 4000}}}));
         outcome = post(client, QStringLiteral("/silent"), norvik::Json::object());
@@ -201,19 +226,20 @@ private Q_SLOTS:
     void cookiesGoBackOnTheNextRequestAndAfterARestart()
     {
         // The cookie-store step put the store under the documents folder.
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-            + QStringLiteral("/.cookies/");
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/.cookies/");
         QVERIFY2(folder.startsWith(m_home.path()), qPrintable(folder));
 
         m_server.script(QStringLiteral("/giris"),
                         Json::array({{{"setCookie", Json::array({"oturum=s3cr3t; Path=/; HttpOnly; Secure",
-                                                                   "tema=koyu; Path=/; Max-Age=3600"})}}}));
+                                                                 "tema=koyu; Path=/; Max-Age=3600"})}}}));
         SharedHttpClient &client = norvik::sharedHttpClient();
         QVERIFY(post(client, QStringLiteral("/giris"), norvik::Json::object()).ok());
         QVERIFY(!lastReceived()["headers"].contains("cookie"));
         QVERIFY(post(client, QStringLiteral("/liste"), norvik::Json::object()).ok());
         JCOMPARE(lastReceived()["headers"]["cookie"], "oturum=s3cr3t; tema=koyu");
-        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(norvik::http::PersistentCookieJar::kFileName))));
+        QVERIFY(QFileInfo::exists(
+            QDir(folder).filePath(QString::fromLatin1(norvik::http::PersistentCookieJar::kFileName))));
 
         // The next run of the client: a new client and a new jar over the same folder.
         norvik::http::PersistentCookieJar jar(folder);
@@ -267,11 +293,13 @@ private Q_SLOTS:
         else
             location = QStringLiteral("http://127.0.0.1:%1/sizinti").arg(plain.serverPort());
 
-        m_server.script(QStringLiteral("/oturum"), Json::array({{{"setCookie", Json::array({"oturum=s3cr3t; Path=/; Secure"})}}}));
+        m_server.script(QStringLiteral("/oturum"),
+                        Json::array({{{"setCookie", Json::array({"oturum=s3cr3t; Path=/; Secure"})}}}));
         SharedHttpClient &client = norvik::sharedHttpClient();
         QVERIFY(post(client, QStringLiteral("/oturum"), norvik::Json::object()).ok());
-        m_server.script(QStringLiteral("/giris"),
-                        Json::array({{{"status", status}, {"headers", {{"location", location.toStdString()}}}, {"body", ""}}}));
+        m_server.script(
+            QStringLiteral("/giris"),
+            Json::array({{{"status", status}, {"headers", {{"location", location.toStdString()}}}, {"body", ""}}}));
         const HttpOutcome outcome = post(client, QStringLiteral("/giris"), norvik::Json{{"parola", "gizli-parola"}},
                                          {{"fsid", "soket-kimligi"}});
         QVERIFY(!outcome.ok());
@@ -303,8 +331,9 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, absolute);
         const QString location = absolute ? m_server.url() + QStringLiteral("/yeni-yer") : QStringLiteral("/yeni-yer");
-        m_server.script(QStringLiteral("/eski-yer"),
-                        Json::array({{{"status", status}, {"headers", {{"location", location.toStdString()}}}, {"body", ""}}}));
+        m_server.script(
+            QStringLiteral("/eski-yer"),
+            Json::array({{{"status", status}, {"headers", {{"location", location.toStdString()}}}, {"body", ""}}}));
         m_server.script(QStringLiteral("/yeni-yer"), Json::array({{{"body", {{"vardi", true}}}}}));
         const HttpOutcome outcome = post(norvik::sharedHttpClient(), QStringLiteral("/eski-yer"),
                                          norvik::Json{{"a", 1}}, {{"fsid", "soket-kimligi"}});
@@ -328,8 +357,9 @@ private Q_SLOTS:
         m_server.script(QStringLiteral("/dongu"), loop);
         const HttpOutcome outcome = post(norvik::sharedHttpClient(), QStringLiteral("/dongu"), norvik::Json::object());
         QCOMPARE(outcome.failure, HttpOutcome::Failure::Status);
-        QVERIFY2(outcome.description.contains(QStringLiteral("more than %1 times").arg(SharedHttpClient::kMaxRedirects)),
-                 qPrintable(outcome.description));
+        QVERIFY2(
+            outcome.description.contains(QStringLiteral("more than %1 times").arg(SharedHttpClient::kMaxRedirects)),
+            qPrintable(outcome.description));
         QCOMPARE(m_server.received().size(), std::size_t(SharedHttpClient::kMaxRedirects + 1));
     }
 

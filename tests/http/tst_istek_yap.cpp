@@ -1,18 +1,18 @@
 // The request call against the HTTPS fixture: the event sequences and error items of
 // its edge cases, the envelope rule, failure-status bodies, transport failures, "fsid".
 #include "http_test_support.h"
-#include <core/request/istek_yap.h>
 #include "socketio_fixture.h"
+#include <core/request/istek_yap.h>
 
 #include <QRegularExpression>
 
 using FJson = nlohmann::json; // what the fixture records
-using OJson = norvik::Json; // what the client sends
+using OJson = norvik::Json;   // what the client sends
+using norvik::NorvikError;
+using norvik::NorvikErrors;
 using norvik::istek::istek_yap;
 using norvik::istek::IstekStream;
 using norvik::istek::IstekSubscription;
-using norvik::NorvikError;
-using norvik::NorvikErrors;
 using norvik::istek::NorvikRequestResponse;
 using norvik::istek::NorvikRequestType;
 
@@ -119,33 +119,38 @@ private Q_SLOTS:
         got = m_server.received().back();
         QCOMPARE(got["parts"].size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(got["parts"][0]["name"]), QStringLiteral("req_body"));
-        QCOMPARE(QString::fromStdString(got["parts"][0]["data"]), QStringLiteral("{\"kullaniciAdi\":\"ayse\",\"parola\":\"gizli\"}"));
+        QCOMPARE(QString::fromStdString(got["parts"][0]["data"]),
+                 QStringLiteral("{\"kullaniciAdi\":\"ayse\",\"parola\":\"gizli\"}"));
     }
 
     void judgesReplies_data()
     {
-        QTest::addColumn<QByteArray>("reply");        // the fixture's scripted reply
-        QTest::addColumn<bool>("responded");          // RESPONDED, else one error event
-        QTest::addColumn<QStringList>("errors");      // "baslik|mesaj"; "~text" matches a description
+        QTest::addColumn<QByteArray>("reply");   // the fixture's scripted reply
+        QTest::addColumn<bool>("responded");     // RESPONDED, else one error event
+        QTest::addColumn<QStringList>("errors"); // "baslik|mesaj"; "~text" matches a description
         const QString none = QStringLiteral("<none>");
         QTest::newRow("success") << QByteArray(R"({"body": {"sonuc": {"_id": "42", "isim": "Ayşe"}}})") << true
                                  << QStringList();
-        QTest::newRow("envelope error, number skipped")
-            << QByteArray(R"({"body": {"durum": {"hata": true, "hatalar": [{"baslik": "Giriş", "mesaj": "Parola yanlış"}, 7]}}})")
-            << false << QStringList{QStringLiteral("Giriş|Parola yanlış")};
+        QTest::newRow("envelope error, number skipped") << QByteArray(
+            R"({"body": {"durum": {"hata": true, "hatalar": [{"baslik": "Giriş", "mesaj": "Parola yanlış"}, 7]}}})")
+                                                        << false << QStringList{QStringLiteral("Giriş|Parola yanlış")};
         QTest::newRow("envelope error without texts")
             << QByteArray(R"({"body": {"durum": {"hata": true, "hatalar": [{}, {"mesaj": 3}]}}})") << false
             << QStringList{none + u'|' + none, none + QStringLiteral("|3")};
-        QTest::newRow("hata false") << QByteArray(R"({"body": {"durum": {"hata": false, "hatalar": [{"baslik": "x"}]}}})")
+        QTest::newRow("hata false") << QByteArray(
+            R"({"body": {"durum": {"hata": false, "hatalar": [{"baslik": "x"}]}}})")
                                     << true << QStringList();
-        QTest::newRow("hatalar missing") << QByteArray(R"({"body": {"durum": {"hata": true}}})") << true << QStringList();
-        QTest::newRow("hatalar not a list") << QByteArray(R"({"body": {"durum": {"hata": true, "hatalar": {"baslik": "x"}}}})")
-                                            << true << QStringList();
-        QTest::newRow("hata is the text true") << QByteArray(R"({"body": {"durum": {"hata": "true", "hatalar": []}}})")
-                                               << true << QStringList();
+        QTest::newRow("hatalar missing") << QByteArray(R"({"body": {"durum": {"hata": true}}})") << true
+                                         << QStringList();
+        QTest::newRow("hatalar not a list")
+            << QByteArray(R"({"body": {"durum": {"hata": true, "hatalar": {"baslik": "x"}}}})") << true
+            << QStringList();
+        QTest::newRow("hata is the text true")
+            << QByteArray(R"({"body": {"durum": {"hata": "true", "hatalar": []}}})") << true << QStringList();
         QTest::newRow("a list is a success") << QByteArray(R"({"body": [1, 2]})") << true << QStringList();
         QTest::newRow("failure status, envelope body: its own top-level texts")
-            << QByteArray(R"({"status": 400, "body": {"durum": {"hata": true, "hatalar": [{"baslik": "A", "mesaj": "B"}]}}})")
+            << QByteArray(
+                   R"({"status": 400, "body": {"durum": {"hata": true, "hatalar": [{"baslik": "A", "mesaj": "B"}]}}})")
             << false << QStringList{none + u'|' + none};
         QTest::newRow("failure status, object body")
             << QByteArray(R"({"status": 401, "body": {"baslik": "Yetki", "mesaj": "Oturum yok"}})") << false
@@ -154,14 +159,15 @@ private Q_SLOTS:
             << QByteArray(R"({"status": 422, "body": [{"baslik": "A", "mesaj": "B"}, "x", {"mesaj": "C"}]})") << false
             << QStringList{QStringLiteral("A|B"), none + QStringLiteral("|C")};
         QTest::newRow("failure status, text body")
-            << QByteArray(R"({"status": 502, "body": "Bad gateway", "headers": {"content-type": "text/plain"}})") << false
-            << QStringList{QStringLiteral("~status 502")};
-        QTest::newRow("success status, not JSON") << QByteArray(R"({"body": "<html>"})") << false
-                                                  << QStringList{QStringLiteral("~not JSON")};
+            << QByteArray(R"({"status": 502, "body": "Bad gateway", "headers": {"content-type": "text/plain"}})")
+            << false << QStringList{QStringLiteral("~status 502")};
+        QTest::newRow("success status, not JSON")
+            << QByteArray(R"({"body": "<html>"})") << false << QStringList{QStringLiteral("~not JSON")};
         // The access manager sends again (up to three times) when a connection closes
         // without a reply; drop every try.
-        QTest::newRow("connection dropped") << QByteArray(R"([{"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}])") << false
-                                            << QStringList{QStringLiteral("~closed")};
+        QTest::newRow("connection dropped") << QByteArray(
+            R"([{"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}, {"destroy": true}])")
+                                            << false << QStringList{QStringLiteral("~closed")};
     }
     void judgesReplies()
     {
@@ -169,7 +175,8 @@ private Q_SLOTS:
         QFETCH(bool, responded);
         QFETCH(QStringList, errors);
         const FJson scripted = FJson::parse(reply.toStdString());
-        m_server.script(kPrefix + QStringLiteral("Norvik.x"), scripted.is_array() ? scripted : FJson::array({scripted}));
+        m_server.script(kPrefix + QStringLiteral("Norvik.x"),
+                        scripted.is_array() ? scripted : FJson::array({scripted}));
 
         auto seen = listenTo(istek_yap(QStringLiteral("Norvik.x")));
         QVERIFY(waitDone(seen));
@@ -177,7 +184,8 @@ private Q_SLOTS:
         QVERIFY2((responded ? kResponded : kFailed).match(events).hasMatch(), qPrintable(events));
         if (responded) {
             QVERIFY(seen->result.has_value());
-            QCOMPARE(QString::fromStdString(seen->result->dump()), QString::fromStdString(OJson(scripted["body"]).dump()));
+            QCOMPARE(QString::fromStdString(seen->result->dump()),
+                     QString::fromStdString(OJson(scripted["body"]).dump()));
             return;
         }
         QCOMPARE(seen->errors.size(), errors.size());
@@ -238,9 +246,7 @@ private Q_SLOTS:
         m_server.script(kPrefix + QStringLiteral("Norvik.yavas"), FJson::array({{{"delayMs", 300}}}));
         QStringList events;
         IstekSubscription sub = istek_yap(QStringLiteral("Norvik.yavas"))
-                                    .listen([&](const NorvikRequestResponse<OJson> &r) {
-                                        events << stageName(r.type);
-                                    },
+                                    .listen([&](const NorvikRequestResponse<OJson> &r) { events << stageName(r.type); },
                                             [&](const NorvikErrors &) { events << QStringLiteral("ERROR"); },
                                             [&] { events << QStringLiteral("DONE"); });
         QTRY_VERIFY(m_server.received().size() == 1);

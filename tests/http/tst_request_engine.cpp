@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 
 using FJson = nlohmann::json; // what the fixture records
-using OJson = norvik::Json; // what the client sends
+using OJson = norvik::Json;   // what the client sends
 using norvik::NorvikErrors;
 using norvik::request_manager::NorvikRequestEngine;
 using norvik::request_manager::NorvikRequestQueue;
@@ -124,7 +124,8 @@ private Q_SLOTS:
         NorvikRequestEngine engine(QStringLiteral("/keral/admin/kullanicilar/liste"), OJson{{"sayfa", 1}});
         Trace trace;
         trace.attach(engine);
-        engine.onResponse << [&](NorvikRequestEngine &, NorvikRequestResponse &) { trace.lines << QStringLiteral("response 2"); };
+        engine.onResponse <<
+            [&](NorvikRequestEngine &, NorvikRequestResponse &) { trace.lines << QStringLiteral("response 2"); };
         run(engine);
         QCOMPARE(trace.lines, (QStringList{QStringLiteral("start"),
                                            QStringLiteral("response ") + QString::fromStdString(OJson(envelope).dump()),
@@ -177,7 +178,8 @@ private Q_SLOTS:
         QCOMPARE(trace.errors[0].errors[0].baslik, std::optional<QString>(QStringLiteral("Meşgul")));
         const QList<double> at = arrivals(path);
         QCOMPARE(at.size(), 3);
-        QVERIFY2(at[1] - at[0] >= 299 && at[2] - at[1] >= 299, qPrintable(QStringLiteral("%1 %2 %3").arg(at[0]).arg(at[1]).arg(at[2])));
+        QVERIFY2(at[1] - at[0] >= 299 && at[2] - at[1] >= 299,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(at[0]).arg(at[1]).arg(at[2])));
 
         // A later success ends the retries.
         m_server.reset();
@@ -190,7 +192,8 @@ private Q_SLOTS:
         engine.onEnd.clear();
         second.attach(engine);
         run(engine);
-        QCOMPARE(second.lines, (QStringList{QStringLiteral("start"), QStringLiteral("response {\"toplam\":3}"), QStringLiteral("end")}));
+        QCOMPARE(second.lines, (QStringList{QStringLiteral("start"), QStringLiteral("response {\"toplam\":3}"),
+                                            QStringLiteral("end")}));
         QCOMPARE(arrivals(path).size(), 2);
     }
 
@@ -234,7 +237,8 @@ private Q_SLOTS:
         engine.onStart << [&](NorvikRequestEngine &) { seen << QStringLiteral("second"); };
         engine.onResponse << [&](NorvikRequestEngine &e, NorvikRequestResponse &) {
             seen << QStringLiteral("response");
-            e.onResponse.append([&](NorvikRequestEngine &, NorvikRequestResponse &) { seen << QStringLiteral("late"); });
+            e.onResponse.append(
+                [&](NorvikRequestEngine &, NorvikRequestResponse &) { seen << QStringLiteral("late"); });
         };
         engine.onEnd << [&](NorvikRequestEngine &) { seen << QStringLiteral("old end"); };
         run(engine);
@@ -274,7 +278,8 @@ private Q_SLOTS:
         engine.retryCount = 0;
         Trace trace;
         trace.attach(engine);
-        engine.onError.prepend([](NorvikRequestEngine &, const NorvikErrors &) { throw std::runtime_error("from onError"); });
+        engine.onError.prepend(
+            [](NorvikRequestEngine &, const NorvikErrors &) { throw std::runtime_error("from onError"); });
         QByteArray thrown;
         auto starter = [&]() -> QCoro::Task<> {
             try {

@@ -2,18 +2,18 @@
 // answer carrying a user record logs anybody in; any other shape is a failed log-in
 // that changes nothing. Against the HTTPS fixture, which answers as scripted.
 #include "http_test_support.h"
+#include "test_home.h"
 #include <apps/keral/core/services/keral_service.h>
 #include <router/router.h>
 #include <routes.h>
-#include "test_home.h"
 #include <toast/toast_service.h>
 
 #include <QStandardPaths>
 
+using norvik::Json;
 using norvik::NorvikCoreService;
 using norvik::sistem::KeralService;
 using norvik::toast::ToastService;
-using norvik::Json;
 
 namespace {
 constexpr int kWait = 20000;
@@ -61,14 +61,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply"); // the fixture's scripted reply
         QTest::addColumn<bool>("logsIn");
 
-        QTest::newRow("a user record") << QByteArray(R"({"body":{"sonuc":{"_id":"u1","isim":"Ada","soyIsim":"Kaya"}}})") << true;
+        QTest::newRow("a user record") << QByteArray(R"({"body":{"sonuc":{"_id":"u1","isim":"Ada","soyIsim":"Kaya"}}})")
+                                       << true;
         QTest::newRow("no sonuc") << QByteArray(R"({"body":{}})") << false;
         QTest::newRow("sonuc null") << QByteArray(R"({"body":{"sonuc":null}})") << false;
         QTest::newRow("sonuc a text") << QByteArray(R"({"body":{"sonuc":"admin"}})") << false;
         QTest::newRow("sonuc a list") << QByteArray(R"({"body":{"sonuc":[{"_id":"u1"}]}})") << false;
         QTest::newRow("a bare list") << QByteArray(R"({"body":[{"_id":"u1"}]})") << false;
         QTest::newRow("not JSON") << QByteArray(R"({"body":"hoş geldiniz"})") << false;
-        QTest::newRow("an error envelope") << QByteArray(R"({"status":401,"body":{"baslik":"Hata","mesaj":"Yanlış"}})") << false;
+        QTest::newRow("an error envelope")
+            << QByteArray(R"({"status":401,"body":{"baslik":"Hata","mesaj":"Yanlış"}})") << false;
     }
 
     void answers()
@@ -100,7 +102,8 @@ private Q_SLOTS:
         }
         // The earlier toast gives way to the error toast; nobody is logged in, the page and
         // the announcement's user stay as they were.
-        QTRY_COMPARE_WITH_TIMEOUT(toastTitles(), QStringList{QString::number(ToastService::Error) + u'|' + kHata}, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(toastTitles(), QStringList{QString::number(ToastService::Error) + u'|' + kHata},
+                                  kWait);
         QVERIFY(userChanged.isEmpty());
         QVERIFY(m_service->aktifKullanici().is_null());
         QCOMPARE(norvik::router::Router::instance()->currentPath(), QStringLiteral("/keral/kisi/ana-sayfa"));

@@ -2,32 +2,32 @@
 // announcement the server stored, the last answer deciding, a failed log-out; the
 // super-administrator test and the profile picture address.
 #include "dev_server.h"
+#include "server_connection.h"
+#include "test_home.h"
 #include <apps/keral/core/services/keral_service.h>
 #include <apps/keral/core/services/kullanici_service.h>
-#include <services/norvik_core_service.h>
+#include <migration/shared_http_client.h>
 #include <router/router.h>
 #include <routes.h>
-#include "server_connection.h"
-#include <migration/shared_http_client.h>
-#include "test_home.h"
+#include <services/norvik_core_service.h>
 #include <toast/toast_service.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
+using norvik::Json;
 using norvik::NorvikCoreService;
 using norvik::sistem::KeralService;
 using norvik::toast::ToastService;
-using norvik::Json;
 
 namespace {
 constexpr int kWait = 20000;
@@ -80,7 +80,8 @@ class TstKeralService : public QObject
 
     static QString id(const Json &user)
     {
-        return user.is_object() && user.contains("_id") ? QString::fromStdString(user["_id"].get<std::string>()) : QString();
+        return user.is_object() && user.contains("_id") ? QString::fromStdString(user["_id"].get<std::string>())
+                                                        : QString();
     }
 
     bool logIn(const QString &user)
@@ -110,7 +111,6 @@ private Q_SLOTS:
 
     void cleanupTestCase() { m_server.stop(); }
 
-
     // One instance whoever asks, QML included (a page and the side menu must see the same
     // user), and KeralService brought its user service with built engines.
     void oneInstanceForEverybody()
@@ -120,9 +120,10 @@ private Q_SLOTS:
         {
             QQmlEngine engine;
             QQmlComponent component(&engine);
-            component.setData("import QtQml\nimport Norvik.Sistem\n"
-                              "QtObject { property QtObject giris: KeralService; property QtObject kullanici: KullaniciService }",
-                              QUrl());
+            component.setData(
+                "import QtQml\nimport Norvik.Sistem\n"
+                "QtObject { property QtObject giris: KeralService; property QtObject kullanici: KullaniciService }",
+                QUrl());
             std::unique_ptr<QObject> object(component.create());
             QVERIFY2(object, qPrintable(component.errorString()));
             QCOMPARE(object->property("giris").value<QObject *>(), m_service);
@@ -135,8 +136,10 @@ private Q_SLOTS:
         QCOMPARE(norvik::sistem::KullaniciService::instance(), users);
         QVERIFY(users->listeIstek() && users->toplamlarIstek() && users->ekleIstek());
         QCOMPARE(users->listeIstek()->path, QStringLiteral("/keral/admin/kullanicilar/liste"));
-        QCOMPARE(QString::fromStdString(users->toplamlar().dump()),
-                 QStringLiteral(R"({"kullanici":0,"aktif_kullanici":0,"deaktif_kullanici":0,"sistem_kullanici":0,"soket_sayisi":0})"));
+        QCOMPARE(
+            QString::fromStdString(users->toplamlar().dump()),
+            QStringLiteral(
+                R"({"kullanici":0,"aktif_kullanici":0,"deaktif_kullanici":0,"sistem_kullanici":0,"soket_sayisi":0})"));
     }
 
     void failedLogInChangesNothing()
@@ -144,7 +147,8 @@ private Q_SLOTS:
         auto *toasts = ToastService::instance();
         toasts->show(ToastService::Info, QStringLiteral("önceki"));
         m_service->girisYap(QStringLiteral("admin"), QStringLiteral("yanlış-parola"));
-        QTRY_COMPARE_WITH_TIMEOUT(toastTitles(ToastService::Error), QStringList{QStringLiteral("Girilen Bilgileri Kontrol Ediniz.")}, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(toastTitles(ToastService::Error),
+                                  QStringList{QStringLiteral("Girilen Bilgileri Kontrol Ediniz.")}, kWait);
         QCOMPARE(toasts->model()->count(), 1); // the earlier toast was dismissed
         QVERIFY(m_service->aktifKullanici().is_null());
         QVERIFY(!NorvikCoreService::serviceSettings().deviceEventExtras.contains("kullanici_kimlik"));
@@ -161,7 +165,8 @@ private Q_SLOTS:
         QVERIFY(m_service->superYonetici());
         QCOMPARE(toastTitles(ToastService::Success),
                  QStringList{QStringLiteral("Sn. ") + QString::fromStdString(user["isim"].get<std::string>()) + ' '
-                             + QString::fromStdString(user["soyIsim"].get<std::string>()) + QStringLiteral(" Girişiniz Yapıldı.")});
+                             + QString::fromStdString(user["soyIsim"].get<std::string>())
+                             + QStringLiteral(" Girişiniz Yapıldı.")});
         QCOMPARE(ToastService::instance()->model()->count(), 1);
         QCOMPARE(norvik::router::Router::instance()->currentPath(), QStringLiteral("/keral/uye/ana-sayfa"));
         QCOMPARE(QString::fromStdString(NorvikCoreService::serviceSettings().deviceEventExtras.dump()),
@@ -250,7 +255,8 @@ private Q_SLOTS:
         const Json user = m_service->aktifKullanici();
         QCOMPARE(toastTitles(ToastService::Success),
                  QStringList{QStringLiteral("Sn. ") + QString::fromStdString(user["isim"].get<std::string>()) + ' '
-                             + QString::fromStdString(user["soyIsim"].get<std::string>()) + QStringLiteral(" Girişiniz Yapıldı.")});
+                             + QString::fromStdString(user["soyIsim"].get<std::string>())
+                             + QStringLiteral(" Girişiniz Yapıldı.")});
         QTRY_COMPARE_WITH_TIMEOUT(storedUser(), seen.last(), kWait);
     }
 

@@ -2,12 +2,12 @@
 // server counts them, what they bring, the busy flag's one-second tail, and requests
 // that fail leaving the values as they were.
 #include "dev_server.h"
+#include "server_connection.h"
+#include "test_home.h"
 #include <apps/keral/core/services/keral_service.h>
 #include <apps/keral/core/services/kullanici_service.h>
 #include <router/router.h>
 #include <routes.h>
-#include "server_connection.h"
-#include "test_home.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -48,7 +48,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.isValid());
         test_home::useHome(m_home, QStringLiteral("tst_kullanici_service"));
-        const QString started = m_server.start({QStringLiteral("--log-requests"), QStringLiteral("--seed-users"), QStringLiteral("30")});
+        const QString started =
+            m_server.start({QStringLiteral("--log-requests"), QStringLiteral("--seed-users"), QStringLiteral("30")});
         QVERIFY2(started.isEmpty(), qPrintable(started));
         QVERIFY(norvik::test::connectToServer(m_server.url()));
 
@@ -65,8 +66,10 @@ private Q_SLOTS:
         m_service = keral->kullaniciService();
         // The log-in reconnects the socket, which then announces the admin's device.
         const QString adminId = QString::fromStdString(keral->aktifKullanici()["_id"].get<std::string>());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_server.rows(QStringLiteral("SELECT 1 FROM cihazlar WHERE kullanici_kimlik = '%1'").arg(adminId)).isEmpty(),
-                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_server.rows(QStringLiteral("SELECT 1 FROM cihazlar WHERE kullanici_kimlik = '%1'").arg(adminId))
+                 .isEmpty(),
+            kWait);
         QTRY_VERIFY_WITH_TIMEOUT(norvik::NorvikCoreService::state()->wsBagli(), kWait);
     }
 
@@ -80,12 +83,16 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server.requests(kToplamlar), before + 1);
 
         const auto &t = m_service->toplamlar();
-        const QStringList counts = m_server.rows(QStringLiteral(
-            "SELECT COUNT(*), SUM(aktif = 0), SUM(EXISTS (SELECT 1 FROM json_each(yetkiler) WHERE value = 'Süper Yönetici')) "
-            "FROM kullanicilar"));
-        QCOMPARE(counts, QStringList{QStringLiteral("31|0|2")}); // the admin, 30 generated (one of them a super administrator)
-        QCOMPARE(QString::fromStdString(t.dump()),
-                 QStringLiteral(R"({"kullanici":31,"aktif_kullanici":1,"deaktif_kullanici":0,"sistem_kullanici":2,"soket_sayisi":1})"));
+        const QStringList counts =
+            m_server.rows(QStringLiteral("SELECT COUNT(*), SUM(aktif = 0), SUM(EXISTS (SELECT 1 FROM "
+                                         "json_each(yetkiler) WHERE value = 'Süper Yönetici')) "
+                                         "FROM kullanicilar"));
+        QCOMPARE(counts,
+                 QStringList{QStringLiteral("31|0|2")}); // the admin, 30 generated (one of them a super administrator)
+        QCOMPARE(
+            QString::fromStdString(t.dump()),
+            QStringLiteral(
+                R"({"kullanici":31,"aktif_kullanici":1,"deaktif_kullanici":0,"sistem_kullanici":2,"soket_sayisi":1})"));
     }
 
     // One request through the queue; the list as the server keeps it, in its order;
@@ -123,7 +130,8 @@ private Q_SLOTS:
         KullaniciListesiModeli *model = m_service->kullaniciModeli();
         QCOMPARE(model->rowCount(), int(liste.size()));
         const QModelIndex first = model->index(0);
-        QCOMPARE(model->data(first, KullaniciListesiModeli::IsimSatiri).toString(), QStringLiteral("Sistem Yöneticisi"));
+        QCOMPARE(model->data(first, KullaniciListesiModeli::IsimSatiri).toString(),
+                 QStringLiteral("Sistem Yöneticisi"));
         QCOMPARE(model->data(first, KullaniciListesiModeli::SuperYonetici).toBool(), true);
         QCOMPARE(model->data(first, KullaniciListesiModeli::ProfilResmi).toString(),
                  KeralService::profilResmiAdresiOf(KeralService::instance()->aktifKullanici()));

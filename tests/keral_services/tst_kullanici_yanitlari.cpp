@@ -3,9 +3,9 @@
 // values per record the pages use), and that an answer that is not a list leaves the
 // previous list as it was, with the busy flag back one second after the run.
 #include "http_test_support.h"
+#include "test_home.h"
 #include <apps/keral/core/services/keral_service.h>
 #include <apps/keral/core/services/kullanici_service.h>
-#include "test_home.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -81,24 +81,29 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply"); // the fixture's scripted reply
         QTest::addColumn<QStringList>("rows");
 
-        QTest::newRow("records") << q("{'body':[{'_id':'a1','isim':'Ada','soyIsim':'Kaya','yetkiler':['Süper Yönetici'],'eposta':'a@b'},{'_id':'b2','isim':'Can'}]}")
+        QTest::newRow("records") << q("{'body':[{'_id':'a1','isim':'Ada','soyIsim':'Kaya','yetkiler':['Süper "
+                                      "Yönetici'],'eposta':'a@b'},{'_id':'b2','isim':'Can'}]}")
                                  << QStringList{"a1|Ada|Kaya|1", "b2|Can||0"};
-        QTest::newRow("ids that are not texts") << q("{'body':[{'_id':5},{'_id':{'$oid':'x','n':[1,2]}},{'_id':null},{}]}")
-                                                << QStringList{"5|||0", QString::fromUtf8(q("{'$oid':'x','n':[1,2]}|||0")), "<none>|||0", "<none>|||0"};
-        QTest::newRow("elements that are not records") << q("{'body':[1,'x',null,[1,[2]],true]}")
-                                                       << QStringList{"<none>|||0", "<none>|||0", "<none>|||0", "<none>|||0", "<none>|||0"};
+        QTest::newRow("ids that are not texts")
+            << q("{'body':[{'_id':5},{'_id':{'$oid':'x','n':[1,2]}},{'_id':null},{}]}")
+            << QStringList{"5|||0", QString::fromUtf8(q("{'$oid':'x','n':[1,2]}|||0")), "<none>|||0", "<none>|||0"};
+        QTest::newRow("elements that are not records")
+            << q("{'body':[1,'x',null,[1,[2]],true]}")
+            << QStringList{"<none>|||0", "<none>|||0", "<none>|||0", "<none>|||0", "<none>|||0"};
         QTest::newRow("keys inside other values do not count")
             << q("{'body':[{'isim':'A','ek':{'isim':'B','_id':'x','yetkiler':['Süper Yönetici']},'soyIsim':'C'}]}")
             << QStringList{"<none>|A|C|0"};
-        QTest::newRow("a key given twice keeps the last") << q("{'body':[{'isim':'A','isim':'B'}]}")
-                                                          << QStringList{"<none>|B||0"};
-        QTest::newRow("names that are not texts") << q("{'body':[{'isim':5,'soyIsim':['x']}]}")
-                                                  << QStringList{"<none>|||0"};
+        QTest::newRow("a key given twice keeps the last")
+            << q("{'body':[{'isim':'A','isim':'B'}]}") << QStringList{"<none>|B||0"};
+        QTest::newRow("names that are not texts")
+            << q("{'body':[{'isim':5,'soyIsim':['x']}]}") << QStringList{"<none>|||0"};
         QTest::newRow("rights: lower case, a text, among others")
-            << q("{'body':[{'yetkiler':['süper yönetici']},{'yetkiler':'Süper Yönetici'},{'yetkiler':['Üye',1,'Süper Yönetici']}]}")
+            << q("{'body':[{'yetkiler':['süper yönetici']},{'yetkiler':'Süper Yönetici'},{'yetkiler':['Üye',1,'Süper "
+                 "Yönetici']}]}")
             << QStringList{"<none>|||0", "<none>|||0", "<none>|||1"};
-        QTest::newRow("other scripts and emoji") << q("{'body':[{'_id':'ç1','isim':'Ayşe','soyIsim':'Çelik 👩🏻‍💼'}]}")
-                                                 << QStringList{"ç1|Ayşe|Çelik 👩🏻‍💼|0"};
+        QTest::newRow("other scripts and emoji")
+            << q("{'body':[{'_id':'ç1','isim':'Ayşe','soyIsim':'Çelik 👩🏻‍💼'}]}")
+            << QStringList{"ç1|Ayşe|Çelik 👩🏻‍💼|0"};
         QTest::newRow("an empty list") << q("{'body':[]}") << QStringList{};
     }
     void lists()
@@ -119,21 +124,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("rows"); // "<refused>" alone when it is no list
         const QStringList refused{"<refused>"};
-        const auto nested = [](int depth) {
-            return QByteArray(depth, '[') + QByteArray(depth, ']');
-        };
+        const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
         QTest::newRow("256 levels, the limit") << nested(256) << QStringList{"<none>|||0"};
         QTest::newRow("257 levels") << nested(257) << refused;
         QTest::newRow("too deep inside a record") << "[{\"ek\":" + nested(255) + "}]" << refused;
-        QTest::newRow("space around and between") << q(" \n[ { '_id' : 'a' , 'isim':'B' } ,\t{} ]\r\n")
-                                                  << QStringList{"a|B||0", "<none>|||0"};
+        QTest::newRow("space around and between")
+            << q(" \n[ { '_id' : 'a' , 'isim':'B' } ,\t{} ]\r\n") << QStringList{"a|B||0", "<none>|||0"};
         QTest::newRow("escapes, a key written with one")
             << q("[{'\\u0069sim':'\\u00c7a\\\"\\\\\\/\\n','soyIsim':'\\ud83d\\ude00'}]")
             << QStringList{QStringLiteral("<none>|Ça\"\\/\n|😀|0")};
-        QTest::newRow("rights written with an escape") << q("[{'yetkiler':['S\\u00fcper Y\\u00f6netici']}]")
-                                                      << QStringList{"<none>|||1"};
-        QTest::newRow("a number id as the JSON library writes it") << q("[{'_id':-1.5e2},{'_id':1e-400}]")
-                                                                   << QStringList{"-150.0|||0", "0.0|||0"};
+        QTest::newRow("rights written with an escape")
+            << q("[{'yetkiler':['S\\u00fcper Y\\u00f6netici']}]") << QStringList{"<none>|||1"};
+        QTest::newRow("a number id as the JSON library writes it")
+            << q("[{'_id':-1.5e2},{'_id':1e-400}]") << QStringList{"-150.0|||0", "0.0|||0"};
         QTest::newRow("text after the list") << q("[] x") << refused;
         QTest::newRow("two lists") << q("[][]") << refused;
         QTest::newRow("a comma too many") << q("[{'_id':'a'},]") << refused;
@@ -159,7 +162,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(QStringList, rows);
-        const std::optional<KullaniciListesi> liste = KullaniciListesi::oku(std::string_view(text.constData(), size_t(text.size())));
+        const std::optional<KullaniciListesi> liste =
+            KullaniciListesi::oku(std::string_view(text.constData(), size_t(text.size())));
         QCOMPARE(liste ? satirlar(*liste) : QStringList{"<refused>"}, rows);
     }
 
@@ -176,7 +180,8 @@ private Q_SLOTS:
                     + q("','eposta':'u@x.y','yetkiler':[") + (i % 7 == 0 ? q("'Süper Yönetici'") : QByteArray()) + "]}";
         }
         text += "]";
-        const std::optional<KullaniciListesi> liste = KullaniciListesi::oku(std::string_view(text.constData(), size_t(text.size())));
+        const std::optional<KullaniciListesi> liste =
+            KullaniciListesi::oku(std::string_view(text.constData(), size_t(text.size())));
         QVERIFY(liste);
         QCOMPARE(liste->size(), n);
         QCOMPARE(liste->isim(0), QStringLiteral("A"));

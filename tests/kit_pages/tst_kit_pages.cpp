@@ -2,10 +2,10 @@
 // should, and the sign-up page sends what was typed, ticked and picked, in the form the
 // server receives it.
 #include "http_test_support.h"
-#include <device/object_id.h>
 #include "route_shell.h"
-#include <router/router.h>
+#include <device/object_id.h>
 #include <pages/norvik_login/sign_up_controller.h>
+#include <router/router.h>
 #include <uygulama.h>
 
 #include <QImage>
@@ -14,8 +14,8 @@
 using norvik::SignUpController;
 using norvik::router::Router;
 using namespace route_shell;
-using Json = nlohmann::json;           // what the fixture reports
-using Body = norvik::Json;            // a request body, in the order it was sent
+using Json = nlohmann::json; // what the fixture reports
+using Body = norvik::Json;   // a request body, in the order it was sent
 
 namespace {
 
@@ -42,8 +42,8 @@ class TstKitPages : public QObject
     {
         QQuickItem *shown = page();
         return shown && shown->objectName() == QLatin1String("NorvikSignUpScreen")
-            ? shown->property("controller").value<SignUpController *>()
-            : nullptr;
+                   ? shown->property("controller").value<SignUpController *>()
+                   : nullptr;
     }
 
     QQuickItem *item(const QString &name) const
@@ -124,11 +124,11 @@ class TstKitPages : public QObject
     {
         if (item->objectName() == QLatin1String("fileDialogListView") && item->isVisible()) {
             const auto *current = item->property("currentItem").value<QQuickItem *>();
-            return item->hasActiveFocus() && current
-                && current->property("fileUrl").toUrl().toLocalFile() == m_picture;
+            return item->hasActiveFocus() && current && current->property("fileUrl").toUrl().toLocalFile() == m_picture;
         }
         const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(), [this](QQuickItem *child) { return fileListReady(child); });
+        return std::any_of(children.begin(), children.end(),
+                           [this](QQuickItem *child) { return fileListReady(child); });
     }
     static bool fileListShown(QQuickItem *item)
     {
@@ -175,9 +175,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("🔓 Giriş Yap") << "GirisButonu" << "/" << "BilinmeyenRota";
-        QTest::newRow("Aramıza Katılmaya Ne Dersin?") << "UyeOlButonu" << "/norvik-signup" << "NorvikSignUpScreen";
-        QTest::newRow("Kiosk Paneli Olarak Ayarla") << "KioskButonu" << "/screen-1/intro" << "BilinmeyenRota";
+        QTest::newRow("🔓 Giriş Yap") << "GirisButonu"
+                                     << "/"
+                                     << "BilinmeyenRota";
+        QTest::newRow("Aramıza Katılmaya Ne Dersin?") << "UyeOlButonu"
+                                                      << "/norvik-signup"
+                                                      << "NorvikSignUpScreen";
+        QTest::newRow("Kiosk Paneli Olarak Ayarla") << "KioskButonu"
+                                                    << "/screen-1/intro"
+                                                    << "BilinmeyenRota";
     }
     void loginPageLeadsWhereItSays()
     {
@@ -204,8 +210,10 @@ private Q_SLOTS:
         QVERIFY2(!request.is_null(), "the server received no sign-up request");
         QCOMPARE(request["parts"].size(), size_t(1)); // "req_body" only, no file part
         const Body body = Body::parse(part(request, "req_body").value("data", "null"));
-        QCOMPARE(QString::fromStdString(body.dump()),
-                 QStringLiteral(R"({"kullaniciAdi":"","ePosta":"","parola":"","parolaTekrar":"","isim":"","soyIsim":"","profilResmi":null,"anlasma":false})"));
+        QCOMPARE(
+            QString::fromStdString(body.dump()),
+            QStringLiteral(
+                R"({"kullaniciAdi":"","ePosta":"","parola":"","parolaTekrar":"","isim":"","soyIsim":"","profilResmi":null,"anlasma":false})"));
     }
 
     void pictureTypedValuesAndAgreementAreSent()
@@ -308,8 +316,10 @@ private Q_SLOTS:
         Router::instance()->go(QStringLiteral("/norvik-signup"));
         QTRY_VERIFY(controller());
         auto *fresh = controller();
-        QCOMPARE(QString::fromStdString(fresh->form().dump()),
-                 QStringLiteral(R"({"kullaniciAdi":"","ePosta":"","parola":"","parolaTekrar":"","isim":"","soyIsim":"","profilResmi":null,"anlasma":false})"));
+        QCOMPARE(
+            QString::fromStdString(fresh->form().dump()),
+            QStringLiteral(
+                R"({"kullaniciAdi":"","ePosta":"","parola":"","parolaTekrar":"","isim":"","soyIsim":"","profilResmi":null,"anlasma":false})"));
         QCOMPARE(findItem(item(QStringLiteral("Kutu:isim")), QStringLiteral("field"))->property("text").toString(),
                  QString());
     }

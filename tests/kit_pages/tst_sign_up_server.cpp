@@ -19,8 +19,8 @@ class TstSignUpServer : public QObject
 
     QString stored(const char *column, const QString &user) const
     {
-        return m_server.query(QStringLiteral("SELECT %1 FROM kullanicilar WHERE kullanici_adi = ?").arg(QLatin1String(column)),
-                              {user});
+        return m_server.query(
+            QStringLiteral("SELECT %1 FROM kullanicilar WHERE kullanici_adi = ?").arg(QLatin1String(column)), {user});
     }
 
     static bool sendAndWait(SignUpController &form, bool *answered)
@@ -58,9 +58,12 @@ private Q_SLOTS:
         QVERIFY(image.save(picture));
 
         SignUpController form;
-        const QList<QPair<const char *, const char *>> values{
-            {"kullaniciAdi", "yeni.uye"}, {"ePosta", "yeni@example.com"}, {"parola", "Gizli-Parola-1"},
-            {"parolaTekrar", "Gizli-Parola-1"}, {"isim", "Yeni"}, {"soyIsim", "Üye"}};
+        const QList<QPair<const char *, const char *>> values{{"kullaniciAdi", "yeni.uye"},
+                                                              {"ePosta", "yeni@example.com"},
+                                                              {"parola", "Gizli-Parola-1"},
+                                                              {"parolaTekrar", "Gizli-Parola-1"},
+                                                              {"isim", "Yeni"},
+                                                              {"soyIsim", "Üye"}};
         for (const auto &[key, value] : values)
             form.setFormValue(QLatin1String(key), QString::fromUtf8(value));
         form.setFormValue(QStringLiteral("anlasma"), true);

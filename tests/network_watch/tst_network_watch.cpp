@@ -81,8 +81,8 @@ private Q_SLOTS:
             QSKIP(qPrintable(isolationFailure));
         ipTool = QStandardPaths::findExecutable(QStringLiteral("ip"));
         if (ipTool.isEmpty())
-            ipTool = QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"),
-                                                                          QStringLiteral("/sbin")});
+            ipTool = QStandardPaths::findExecutable(QStringLiteral("ip"),
+                                                    {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         QVERIFY2(!ipTool.isEmpty(), "ip(8) is missing (package iproute2)");
         QObject::connect(&watch, &norvik::NetworkWatch::onlineChanged, this, [this](bool online) {
             QCOMPARE(online, watch.isOnline());

@@ -51,7 +51,7 @@ class TstImagePicker : public QObject
             [&] {
                 const QQuickItem *list = fileList(m_window->contentItem());
                 return list && list->property("currentIndex").toInt() >= 0
-                    && list->property("currentItem").value<QQuickItem *>() != nullptr;
+                       && list->property("currentItem").value<QQuickItem *>() != nullptr;
             },
             10000);
     }

@@ -1,9 +1,9 @@
 // The shell's nesting of layouts and page, its entry animation, the focus inside routed
 // pages and its hooks, on the real route tree and the real QML views.
-#include <services/norvik_core_service.h>
-#include <ui/themes/norvik_themes.h>
 #include "route_shell.h"
 #include <router/router.h>
+#include <services/norvik_core_service.h>
+#include <ui/themes/norvik_themes.h>
 #include <uygulama.h>
 
 #include <QGuiApplication>
@@ -39,10 +39,7 @@ class TstRouteShell : public QObject
         return out;
     }
 
-    void settle()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(comingIn().isEmpty(), 3000);
-    }
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(comingIn().isEmpty(), 3000); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -77,15 +74,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("chain");
         QTest::newRow("stock list") << "/keral/uye/stoklar/liste"
                                     << QStringList{"BaseWindow", "Uye", "Stoklar", "StoklarListe"};
-        QTest::newRow("users beside member menu") << "/keral/uye/admin/kullanicilar"
-                                                  << QStringList{"BaseWindow", "Uye", "AdminKullanicilar"};
-        QTest::newRow("users beside admin menu") << "/keral/admin/kullanicilar"
-                                                 << QStringList{"BaseWindow", "Admin", "AdminKullanicilar"};
+        QTest::newRow("users beside member menu")
+            << "/keral/uye/admin/kullanicilar" << QStringList{"BaseWindow", "Uye", "AdminKullanicilar"};
+        QTest::newRow("users beside admin menu")
+            << "/keral/admin/kullanicilar" << QStringList{"BaseWindow", "Admin", "AdminKullanicilar"};
         // The window's surface and title bar stay, so the window can still be moved,
         // closed and led elsewhere from its menu.
-        QTest::newRow("unknown keeps the window layout") << "/keral/uye/stoklar"
-                                                         << QStringList{"BaseWindow", "BilinmeyenRota"};
-        QTest::newRow("back to the log-in page") << "/keral/kisi/ana-sayfa" << QStringList{"BaseWindow", "Kisi", "AnaSayfa"};
+        QTest::newRow("unknown keeps the window layout")
+            << "/keral/uye/stoklar" << QStringList{"BaseWindow", "BilinmeyenRota"};
+        QTest::newRow("back to the log-in page")
+            << "/keral/kisi/ana-sayfa" << QStringList{"BaseWindow", "Kisi", "AnaSayfa"};
     }
     void nestsLayoutsAroundThePage()
     {
@@ -100,8 +98,9 @@ private Q_SLOTS:
     // that lacks an import fails only when it is first built.
     void opensEveryAddress()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(
-            "qrc:/.*(is not a type|is not installed|unavailable|ReferenceError|TypeError|Cannot assign|Unable to assign)")));
+        QTest::failOnWarning(QRegularExpression(
+            QStringLiteral("qrc:/.*(is not a type|is not installed|unavailable|ReferenceError|TypeError|Cannot "
+                           "assign|Unable to assign)")));
         const QStringList patterns = Router::instance()->tree().patterns();
         QVERIFY(patterns.size() > 10);
         const QRegularExpression parameter(QStringLiteral(":[A-Za-z0-9_]+(\\([^/]*\\))?"));
@@ -178,11 +177,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("animated");
-        QTest::newRow("a page in the same layouts") << "/keral/uye/pdks" << "/keral/uye/projeler" << QStringList{"Projeler"};
-        QTest::newRow("another area") << "/keral/kisi/ana-sayfa" << "/keral/uye/ana-sayfa" << QStringList{"Uye"};
-        QTest::newRow("a new nested layout") << "/keral/uye/ana-sayfa" << "/keral/uye/stoklar/liste"
-                                             << QStringList{"Stoklar"};
-        QTest::newRow("from the unknown page") << "/nowhere" << "/keral/admin/ana-sayfa" << QStringList{"Admin"};
+        QTest::newRow("a page in the same layouts") << "/keral/uye/pdks"
+                                                    << "/keral/uye/projeler" << QStringList{"Projeler"};
+        QTest::newRow("another area") << "/keral/kisi/ana-sayfa"
+                                      << "/keral/uye/ana-sayfa" << QStringList{"Uye"};
+        QTest::newRow("a new nested layout") << "/keral/uye/ana-sayfa"
+                                             << "/keral/uye/stoklar/liste" << QStringList{"Stoklar"};
+        QTest::newRow("from the unknown page") << "/nowhere"
+                                               << "/keral/admin/ana-sayfa" << QStringList{"Admin"};
     }
     void oneEntryAnimationPerNavigation()
     {

@@ -1,8 +1,8 @@
 // Addresses to the chain of layouts and page they show.
-#include <widgets/norvik_app/norvik_app.h>
 #include <router/route_tree.h>
 #include <routes.h>
 #include <uygulama.h>
+#include <widgets/norvik_app/norvik_app.h>
 
 #include <QFileInfo>
 #include <QTest>
@@ -48,10 +48,12 @@ private Q_SLOTS:
         };
         const QStringList unknown = kit("pages/BilinmeyenRota");
         const auto uye = [](const char *page) {
-            return QStringList{QStringLiteral("base_window/BaseWindow"), QStringLiteral("uye/Uye"), QLatin1String(page)};
+            return QStringList{QStringLiteral("base_window/BaseWindow"), QStringLiteral("uye/Uye"),
+                               QLatin1String(page)};
         };
         const auto admin = [](const char *page) {
-            return QStringList{QStringLiteral("base_window/BaseWindow"), QStringLiteral("admin/Admin"), QLatin1String(page)};
+            return QStringList{QStringLiteral("base_window/BaseWindow"), QStringLiteral("admin/Admin"),
+                               QLatin1String(page)};
         };
 
         QTest::newRow("log-in page") << "/keral/kisi/ana-sayfa"
@@ -64,10 +66,12 @@ private Q_SLOTS:
         QTest::newRow("settings update page")
             << "/keral/uye/ayarlar/guncelleme"
             << QStringList{"base_window/BaseWindow", "uye/Uye", "ayarlar/Ayarlar", "ayarlar/AyarlarGuncelleme"};
-        QTest::newRow("users page beside member menu") << "/keral/uye/admin/kullanicilar" << uye("kullanicilar/AdminKullanicilar");
-        QTest::newRow("users page beside admin menu") << "/keral/admin/kullanicilar" << admin("kullanicilar/AdminKullanicilar");
-        QTest::newRow("server status under member admin") << "/keral/uye/admin/sunucu-durumu"
-                                                          << uye("sunucu_durumu/AdminSunucuDurumu");
+        QTest::newRow("users page beside member menu")
+            << "/keral/uye/admin/kullanicilar" << uye("kullanicilar/AdminKullanicilar");
+        QTest::newRow("users page beside admin menu")
+            << "/keral/admin/kullanicilar" << admin("kullanicilar/AdminKullanicilar");
+        QTest::newRow("server status under member admin")
+            << "/keral/uye/admin/sunucu-durumu" << uye("sunucu_durumu/AdminSunucuDurumu");
         QTest::newRow("trailing slash") << "/keral/uye/pdks/" << uye("pdks/PDKS");
         QTest::newRow("query string") << "/keral/uye/iletisim?sekme=2" << uye("iletisim/Iletisim");
         // A nested element matches only through a child.
@@ -127,13 +131,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("matches");
         QTest::addColumn<QString>("captured");
-        QTest::newRow("plain segment parameter") << "/u/:id" << "/u/42" << true << "42";
-        QTest::newRow("parameter stops at slash") << "/u/:id" << "/u/4/2" << false << "";
-        QTest::newRow("regex parameter") << "/u/:id(\\d+)" << "/u/42" << true << "42";
-        QTest::newRow("regex parameter rejects") << "/u/:id(\\d+)" << "/u/ab" << false << "";
-        QTest::newRow("regex with inner group") << "/f/:ad((ab)+)" << "/f/abab" << true << "abab";
-        QTest::newRow("literal dots are literal") << "/a.b" << "/aXb" << false << "";
-        QTest::newRow("catch-all") << ":_(.*)" << "/x/y" << true << "/x/y";
+        QTest::newRow("plain segment parameter") << "/u/:id"
+                                                 << "/u/42" << true << "42";
+        QTest::newRow("parameter stops at slash") << "/u/:id"
+                                                  << "/u/4/2" << false << "";
+        QTest::newRow("regex parameter") << "/u/:id(\\d+)"
+                                         << "/u/42" << true << "42";
+        QTest::newRow("regex parameter rejects") << "/u/:id(\\d+)"
+                                                 << "/u/ab" << false << "";
+        QTest::newRow("regex with inner group") << "/f/:ad((ab)+)"
+                                                << "/f/abab" << true << "abab";
+        QTest::newRow("literal dots are literal") << "/a.b"
+                                                  << "/aXb" << false << "";
+        QTest::newRow("catch-all") << ":_(.*)"
+                                   << "/x/y" << true << "/x/y";
     }
     void patternsAndParameters()
     {
@@ -155,10 +166,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("segment");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("relative") << "/keral" << "uye" << "/keral/uye";
-        QTest::newRow("absolute stays") << "/keral" << "/baska" << "/baska";
-        QTest::newRow("parent with slash") << "/" << "uye" << "/uye";
-        QTest::newRow("top level") << "" << ":_(.*)" << ":_(.*)";
+        QTest::newRow("relative") << "/keral"
+                                  << "uye"
+                                  << "/keral/uye";
+        QTest::newRow("absolute stays") << "/keral"
+                                        << "/baska"
+                                        << "/baska";
+        QTest::newRow("parent with slash") << "/"
+                                           << "uye"
+                                           << "/uye";
+        QTest::newRow("top level") << ""
+                                   << ":_(.*)"
+                                   << ":_(.*)";
     }
     void joiningSegments()
     {

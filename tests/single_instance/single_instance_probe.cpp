@@ -10,7 +10,8 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     const QString name = QString::fromLocal8Bit(argv[1]);
-    norvik::SingleInstance single(name, argc > 2 ? QString::fromLocal8Bit(argv[2]) : norvik::SingleInstance::runtimeFolder());
+    norvik::SingleInstance single(name,
+                                  argc > 2 ? QString::fromLocal8Bit(argv[2]) : norvik::SingleInstance::runtimeFolder());
     switch (single.claim(std::chrono::seconds(3))) {
     case norvik::SingleInstance::Outcome::Run:
         std::puts("run");

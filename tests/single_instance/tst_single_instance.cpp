@@ -98,7 +98,8 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
 
         // The first copy goes on answering.
-        QCOMPARE(start(QStringLiteral(PROBE_BINARY), {QStringLiteral("norvik-keral"), runtime.path()}, runtime.path()).output,
+        QCOMPARE(start(QStringLiteral(PROBE_BINARY), {QStringLiteral("norvik-keral"), runtime.path()}, runtime.path())
+                     .output,
                  QByteArray("raised"));
         QTRY_COMPARE(raised.count(), 2);
     }

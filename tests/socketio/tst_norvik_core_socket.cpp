@@ -1,15 +1,15 @@
 // The core service's socket: device identifier, device information, the announcement and
 // the socket start-up step, against the reference Socket.IO server over verified TLS.
-#include <services/device_announcing_middleware.h>
+#include "socketio_fixture.h"
+#include "test_home.h"
 #include <device/device_info.h>
-#include <services/norvik_core_service.h>
-#include <services/norvik_core_steps.h>
 #include <device/object_id.h>
 #include <http/persistent_cookie_jar.h>
 #include <migration/shared_http_client.h>
+#include <services/device_announcing_middleware.h>
+#include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
 #include <socketio/socketio_client.h>
-#include "socketio_fixture.h"
-#include "test_home.h"
 #include <tls/trusted_authority.h>
 
 #include <QCoroTask>
@@ -22,8 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using norvik::NorvikCoreService;
 using norvik::Json;
+using norvik::NorvikCoreService;
 using norvik::test::SocketIoFixture;
 namespace device = norvik::device;
 
@@ -32,16 +32,15 @@ namespace {
 constexpr int kWait = 20000;
 const std::string kAnnouncement = "Norvik.sistem.io.cihaz.baglandi";
 
-const std::vector<std::string> kDeviceInfoKeys{
-    "numberOfCores",    "computerName",     "systemMemoryInMegabytes",
-    "userName",         "majorVersion",     "minorVersion",
-    "buildNumber",      "platformId",       "csdVersion",
-    "servicePackMajor", "servicePackMinor", "suitMask",
-    "productType",      "reserved",         "buildLab",
-    "buildLabEx",       "digitalProductId", "displayVersion",
-    "editionId",        "installDate",      "productId",
-    "productName",      "registeredOwner",  "releaseId",
-    "deviceId"};
+const std::vector<std::string> kDeviceInfoKeys{"numberOfCores",    "computerName",     "systemMemoryInMegabytes",
+                                               "userName",         "majorVersion",     "minorVersion",
+                                               "buildNumber",      "platformId",       "csdVersion",
+                                               "servicePackMajor", "servicePackMinor", "suitMask",
+                                               "productType",      "reserved",         "buildLab",
+                                               "buildLabEx",       "digitalProductId", "displayVersion",
+                                               "editionId",        "installDate",      "productId",
+                                               "productName",      "registeredOwner",  "releaseId",
+                                               "deviceId"};
 
 std::vector<std::string> keysOf(const Json &object)
 {
@@ -162,10 +161,18 @@ private Q_SLOTS:
     void objectIdLayout()
     {
         device::ObjectIdGenerator gen({0x01, 0x02, 0x03, 0x04, 0x05}, 0xFFFFFE);
-        QCOMPARE(device::toHex(gen.next(0x65A1B2C3)), QStringLiteral("65a1b2c3" "0102030405" "fffffe"));
-        QCOMPARE(device::toHex(gen.next(0x65A1B2C3)), QStringLiteral("65a1b2c3" "0102030405" "ffffff"));
-        QCOMPARE(device::toHex(gen.next(0x65A1B2C4)), QStringLiteral("65a1b2c4" "0102030405" "000000")); // wraps
-        QCOMPARE(device::toHex(gen.next(0x100000007LL)), QStringLiteral("00000007" "0102030405" "000001"));
+        QCOMPARE(device::toHex(gen.next(0x65A1B2C3)), QStringLiteral("65a1b2c3"
+                                                                     "0102030405"
+                                                                     "fffffe"));
+        QCOMPARE(device::toHex(gen.next(0x65A1B2C3)), QStringLiteral("65a1b2c3"
+                                                                     "0102030405"
+                                                                     "ffffff"));
+        QCOMPARE(device::toHex(gen.next(0x65A1B2C4)), QStringLiteral("65a1b2c4"
+                                                                     "0102030405"
+                                                                     "000000")); // wraps
+        QCOMPARE(device::toHex(gen.next(0x100000007LL)), QStringLiteral("00000007"
+                                                                        "0102030405"
+                                                                        "000001"));
 
         // The process generator: one random value per process, consecutive counters.
         const QString a = device::newObjectId(1000);
@@ -182,13 +189,13 @@ private Q_SLOTS:
         const auto info = device::readDeviceInfo();
         QVERIFY(info.has_value());
         QCOMPARE(keysOf(*info), kDeviceInfoKeys);
-        for (const char *k : {"numberOfCores", "systemMemoryInMegabytes", "majorVersion", "minorVersion", "buildNumber",
-                              "platformId", "servicePackMajor", "servicePackMinor", "suitMask", "productType",
-                              "reserved"})
+        for (const char *k :
+             {"numberOfCores", "systemMemoryInMegabytes", "majorVersion", "minorVersion", "buildNumber", "platformId",
+              "servicePackMajor", "servicePackMinor", "suitMask", "productType", "reserved"})
             QVERIFY2((*info)[k].is_number_integer(), k);
-        for (const char *k : {"computerName", "userName", "csdVersion", "buildLab", "buildLabEx", "displayVersion",
-                              "editionId", "installDate", "productId", "productName", "registeredOwner", "releaseId",
-                              "deviceId"})
+        for (const char *k :
+             {"computerName", "userName", "csdVersion", "buildLab", "buildLabEx", "displayVersion", "editionId",
+              "installDate", "productId", "productName", "registeredOwner", "releaseId", "deviceId"})
             QVERIFY2((*info)[k].is_string(), k);
         QVERIFY((*info)["digitalProductId"].is_array());
         QVERIFY((*info)["numberOfCores"].get<int>() >= 1);
@@ -207,15 +214,14 @@ private Q_SLOTS:
     {
         QTemporaryDir root;
         QVERIFY(root.isValid());
-        QVERIFY(writeFile(root.filePath("usr/lib/os-release"),
-                          "# a comment\n"
-                          "NAME=\"Ubuntu\"\n"
-                          "PRETTY_NAME=\"Ubuntu 22.04.4 LTS\"\n"
-                          "VERSION=\"22.04.4 LTS (Jammy \\\"Jellyfish\\\")\"\n"
-                          "ID=ubuntu\n"
-                          "VERSION_ID='22.04'\n"
-                          "\n"
-                          "broken line without equals\n"));
+        QVERIFY(writeFile(root.filePath("usr/lib/os-release"), "# a comment\n"
+                                                               "NAME=\"Ubuntu\"\n"
+                                                               "PRETTY_NAME=\"Ubuntu 22.04.4 LTS\"\n"
+                                                               "VERSION=\"22.04.4 LTS (Jammy \\\"Jellyfish\\\")\"\n"
+                                                               "ID=ubuntu\n"
+                                                               "VERSION_ID='22.04'\n"
+                                                               "\n"
+                                                               "broken line without equals\n"));
         QVERIFY(writeFile(root.filePath("etc/machine-id"), "0123456789abcdef0123456789abcdef\n"));
         device::setSystemRoot(root.path());
         const auto info = device::readDeviceInfo();
@@ -274,8 +280,8 @@ private Q_SLOTS:
         QCOMPARE_JSON(args[0], Json::object());
         QCOMPARE(keysOf(args[1]), std::vector<std::string>{"Norvik"});
         const Json &norvik = args[1]["Norvik"];
-        QCOMPARE(keysOf(norvik),
-                 (std::vector<std::string>{"kullanici_kimlik", "cihaz_kimlik", "cihaz_tipi", "uygulama", "cihaz_bilgi"}));
+        QCOMPARE(keysOf(norvik), (std::vector<std::string>{"kullanici_kimlik", "cihaz_kimlik", "cihaz_tipi", "uygulama",
+                                                           "cihaz_bilgi"}));
         QVERIFY(norvik["kullanici_kimlik"].is_null());
         QCOMPARE_JSON(norvik["cihaz_kimlik"], Json(deviceId.toStdString()));
         QCOMPARE_JSON(norvik["cihaz_tipi"], Json("desktop"));
@@ -305,7 +311,8 @@ private Q_SLOTS:
 
         // Log-in: new extras, then disconnect and connect. The user's id takes the first
         // key's place; other extras come last.
-        NorvikCoreService::serviceSettings().deviceEventExtras = Json::parse(R"({"oturum":"a1","kullanici_kimlik":"u-1"})");
+        NorvikCoreService::serviceSettings().deviceEventExtras =
+            Json::parse(R"({"oturum":"a1","kullanici_kimlik":"u-1"})");
         mark = server.reports().size();
         NorvikCoreService::socket()->disconnectFromServer();
         QVERIFY(!NorvikCoreService::state()->wsBagli());
@@ -336,7 +343,7 @@ private Q_SLOTS:
         QCoro::waitFor(NorvikCoreService::ioEmit(Json::object()));
         device::setSystemRoot(QString());
         QCOMPARE_JSON(lastAnnouncement(mark)["args"][1]["Norvik"]["cihaz_bilgi"],
-                 Json::parse(R"({"Error:":"Failed to get platform version."})"));
+                      Json::parse(R"({"Error:":"Failed to get platform version."})"));
     }
 
     // An announcement whose emit the client lets go of (here: pushed out of the full
@@ -404,7 +411,8 @@ private Q_SLOTS:
         mark = server.reports().size();
         NorvikCoreService::socket()->disconnectFromServer();
         NorvikCoreService::socket()->connectToServer();
-        QCOMPARE(cookieOfConnectionFrom(mark), std::optional<std::string>("norvik_oturum=" + (*session)["value"].get<std::string>()));
+        QCOMPARE(cookieOfConnectionFrom(mark),
+                 std::optional<std::string>("norvik_oturum=" + (*session)["value"].get<std::string>()));
 
         // The same server by another name is another origin: its socket gets nothing, even
         // with a cookie stored for that name.

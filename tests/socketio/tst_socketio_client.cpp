@@ -1,8 +1,8 @@
 // Our Socket.IO client against the reference server (npm socket.io) over verified TLS.
-#include <socketio/socketio_client.h>
 #include "socketio_fixture.h"
-#include <tls/trusted_authority.h>
 #include "untrusted_certificate.h"
+#include <socketio/socketio_client.h>
+#include <tls/trusted_authority.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,9 +10,9 @@
 
 #include <memory>
 
+using norvik::Json;
 using norvik::socketio::Client;
 using norvik::socketio::ClientOptions;
-using norvik::Json;
 using norvik::test::SocketIoFixture;
 
 namespace {
@@ -29,7 +29,8 @@ struct Recorder
     }
     [[nodiscard]] int count(const QString &event) const
     {
-        return static_cast<int>(std::count_if(seen.cbegin(), seen.cend(), [&](const auto &p) { return p.first == event; }));
+        return static_cast<int>(
+            std::count_if(seen.cbegin(), seen.cend(), [&](const auto &p) { return p.first == event; }));
     }
 };
 
@@ -120,7 +121,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
 
         const Json payload = Json::parse(R"({"desktop":2,"mobile":1,"tv":0})");
-        QVERIFY(server->command({{"cmd", "emit"}, {"event", totals.toStdString()}, {"args", Json::array({payload, 7})}}));
+        QVERIFY(
+            server->command({{"cmd", "emit"}, {"event", totals.toStdString()}, {"args", Json::array({payload, 7})}}));
         QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 2, kWait);
         QCOMPARE(calls, (QStringList{"first", "second"}));
         QCOMPARE_JSON(firstArgs, Json::array({payload, 7}));
@@ -208,24 +210,24 @@ private Q_SLOTS:
         const QString id = client.id();
 
         Json frames = Json::array({
-            "",                             // empty
-            "9",                            // unknown Engine.IO type
-            "4",                            // empty Socket.IO packet
-            "42",                           // event without payload
-            "42[",                          // truncated JSON
-            "42{\"a\":1}",                  // payload not an array
-            "42[1,2]",                      // name not a text
-            "43999[\"x\"]",                 // ack nobody waits for
-            "40{\"sid\":\"forged\"}",       // a second CONNECT answer
-            "44{\"message\":\"late\"}",     // CONNECT_ERROR after connecting
-            "42[\"connect\"]",              // a server event faking our own "connect"
-            "42[\"disconnect\",\"x\"]",     // ... and "disconnect"
-            "451-[\"ok\",{\"_placeholder\":true,\"num\":0}]", // binary attachments are not used
-            "42/admin,[\"ok\"]",            // another namespace
+            "",                                                          // empty
+            "9",                                                         // unknown Engine.IO type
+            "4",                                                         // empty Socket.IO packet
+            "42",                                                        // event without payload
+            "42[",                                                       // truncated JSON
+            "42{\"a\":1}",                                               // payload not an array
+            "42[1,2]",                                                   // name not a text
+            "43999[\"x\"]",                                              // ack nobody waits for
+            "40{\"sid\":\"forged\"}",                                    // a second CONNECT answer
+            "44{\"message\":\"late\"}",                                  // CONNECT_ERROR after connecting
+            "42[\"connect\"]",                                           // a server event faking our own "connect"
+            "42[\"disconnect\",\"x\"]",                                  // ... and "disconnect"
+            "451-[\"ok\",{\"_placeholder\":true,\"num\":0}]",            // binary attachments are not used
+            "42/admin,[\"ok\"]",                                         // another namespace
             "0{\"sid\":\"again\",\"pingInterval\":1,\"pingTimeout\":1}", // a second open packet
-            "5",                            // upgrade
-            "3",                            // stray pong
-            "6",                            // noop
+            "5",                                                         // upgrade
+            "3",                                                         // stray pong
+            "6",                                                         // noop
             "42[\"ok\"," + std::string(50000, '[') + std::string(50000, ']') + "]", // nested too deep
         });
         QVERIFY(server->command({{"cmd", "raw"}, {"frames", frames}}));
@@ -277,7 +279,8 @@ private Q_SLOTS:
         QVERIFY(!calledAfterDeath);
 
         bool bufferedAnswered = false;
-        client.emitEvent(QStringLiteral("while.down"), Json::array({1}), [&](const Json &) { bufferedAnswered = true; });
+        client.emitEvent(QStringLiteral("while.down"), Json::array({1}),
+                         [&](const Json &) { bufferedAnswered = true; });
         QCOMPARE(client.bufferedEmitCount(), 1);
 
         const qsizetype before = server->reports().size();
@@ -433,7 +436,8 @@ private Q_SLOTS:
         QCOMPARE(order.at(order.size() - 2), QStringLiteral("erken.soru"));
         QCOMPARE(client.heldEventCount(), 0);
         // An early event's acknowledgement reaches the server over the accepted connection.
-        const auto ack = server->waitFor([](const Json &r) { return r.value("type", "") == "ack" && r.value("tag", "") == "erken"; });
+        const auto ack = server->waitFor(
+            [](const Json &r) { return r.value("type", "") == "ack" && r.value("tag", "") == "erken"; });
         QVERIFY(ack);
         QCOMPARE_JSON((*ack)["args"], Json::parse(R"(["cevap","soru"])"));
     }
@@ -442,14 +446,14 @@ private Q_SLOTS:
     // of its own into the log nor flood it.
     void serverTextIsLoggedEscapedAndCut_data()
     {
-        QTest::addColumn<QByteArray>("refusal");  // the CONNECT_ERROR message, URI-encoded
-        QTest::addColumn<QString>("frame");       // or a raw frame on an accepted connection
-        QTest::addColumn<QString>("expected");    // in the log line, escaped
+        QTest::addColumn<QByteArray>("refusal"); // the CONNECT_ERROR message, URI-encoded
+        QTest::addColumn<QString>("frame");      // or a raw frame on an accepted connection
+        QTest::addColumn<QString>("expected");   // in the log line, escaped
         const QString flood(5000, QLatin1Char('x'));
         QTest::newRow("CONNECT_ERROR message") << QByteArray("Refused%0A[warning] sahte%20satir%1B%5B31m") << QString()
                                                << QStringLiteral("Refused\\n[warning] sahte satir\\x1b[31m");
-        QTest::newRow("long CONNECT_ERROR message") << ("a" + flood.toLatin1()) << QString()
-                                                    << QStringLiteral("more characters");
+        QTest::newRow("long CONNECT_ERROR message")
+            << ("a" + flood.toLatin1()) << QString() << QStringLiteral("more characters");
         QTest::newRow("namespace") << QByteArray() << QStringLiteral("42/kotu\u2028ad\r,[\"x\"]")
                                    << QStringLiteral("/kotu\\u2028ad\\r");
         QTest::newRow("event name") << QByteArray() << (QStringLiteral("421[\"hic\\n") + flood + QStringLiteral("\"]"))
@@ -463,8 +467,8 @@ private Q_SLOTS:
         QVERIFY(startServer());
         static QStringList lines;
         lines.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
                 if (qstrcmp(context.category, "norvik.socket") == 0)
                     lines << message;
             });
@@ -479,10 +483,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
             QVERIFY(server->command({{"cmd", "raw"}, {"frames", Json::array({frame.toStdString()})}}));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(expected); }), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(expected); }), kWait);
         for (const QString &line : std::as_const(lines)) {
-            QVERIFY2(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')) && !line.contains(QChar(0x1B))
-                         && !line.contains(QChar(0x2028)),
+            QVERIFY2(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r'))
+                         && !line.contains(QChar(0x1B)) && !line.contains(QChar(0x2028)),
                      qPrintable(line));
             QVERIFY2(line.size() < 400, qPrintable(line.left(400)));
         }

@@ -27,31 +27,32 @@ private Q_SLOTS:
         QTest::addColumn<std::string>("data"); // compact JSON, "" for none
 
         QTest::newRow("connect") << std::string("0") << 0 << std::string("/") << qint64(kNoAck) << std::string("");
-        QTest::newRow("connect answer") << std::string(R"(0{"sid":"abc"})") << 0 << std::string("/")
-                                        << qint64(kNoAck) << std::string(R"({"sid":"abc"})");
+        QTest::newRow("connect answer") << std::string(R"(0{"sid":"abc"})") << 0 << std::string("/") << qint64(kNoAck)
+                                        << std::string(R"({"sid":"abc"})");
         QTest::newRow("disconnect") << std::string("1") << 1 << std::string("/") << qint64(kNoAck) << std::string("");
-        QTest::newRow("event") << std::string(R"(2["name",1,{"b":2,"a":1}])") << 2 << std::string("/")
-                               << qint64(kNoAck) << std::string(R"(["name",1,{"b":2,"a":1}])");
+        QTest::newRow("event") << std::string(R"(2["name",1,{"b":2,"a":1}])") << 2 << std::string("/") << qint64(kNoAck)
+                               << std::string(R"(["name",1,{"b":2,"a":1}])");
         QTest::newRow("event asking ack") << std::string(R"(212["name","x"])") << 2 << std::string("/") << qint64(12)
                                           << std::string(R"(["name","x"])");
-        QTest::newRow("unicode event name")
-            << std::string("2[\"Norvik.sistem.cihaz.ba\xC4\x9F" "land\xC4\xB1.toplamlar\",{\"desktop\":1}]") << 2
-            << std::string("/") << qint64(kNoAck)
-            << std::string("[\"Norvik.sistem.cihaz.ba\xC4\x9F" "land\xC4\xB1.toplamlar\",{\"desktop\":1}]");
+        QTest::newRow("unicode event name") << std::string("2[\"Norvik.sistem.cihaz.ba\xC4\x9F"
+                                                           "land\xC4\xB1.toplamlar\",{\"desktop\":1}]")
+                                            << 2 << std::string("/") << qint64(kNoAck)
+                                            << std::string("[\"Norvik.sistem.cihaz.ba\xC4\x9F"
+                                                           "land\xC4\xB1.toplamlar\",{\"desktop\":1}]");
         QTest::newRow("ack") << std::string(R"(37["reply",null])") << 3 << std::string("/") << qint64(7)
                              << std::string(R"(["reply",null])");
         QTest::newRow("ack empty") << std::string("30[]") << 3 << std::string("/") << qint64(0) << std::string("[]");
-        QTest::newRow("connect error object") << std::string(R"(4{"message":"Not authorized"})") << 4
-                                              << std::string("/") << qint64(kNoAck)
-                                              << std::string(R"({"message":"Not authorized"})");
-        QTest::newRow("connect error text") << std::string(R"(4"nope")") << 4 << std::string("/") << qint64(kNoAck)
-                                            << std::string(R"("nope")");
-        QTest::newRow("namespace with ack") << std::string(R"(2/admin,5["x"])") << 2 << std::string("/admin")
-                                            << qint64(5) << std::string(R"(["x"])");
+        QTest::newRow("connect error object")
+            << std::string(R"(4{"message":"Not authorized"})") << 4 << std::string("/") << qint64(kNoAck)
+            << std::string(R"({"message":"Not authorized"})");
+        QTest::newRow("connect error text")
+            << std::string(R"(4"nope")") << 4 << std::string("/") << qint64(kNoAck) << std::string(R"("nope")");
+        QTest::newRow("namespace with ack")
+            << std::string(R"(2/admin,5["x"])") << 2 << std::string("/admin") << qint64(5) << std::string(R"(["x"])");
         QTest::newRow("namespace alone") << std::string("0/admin") << 0 << std::string("/admin") << qint64(kNoAck)
                                          << std::string("");
-        QTest::newRow("explicit main namespace") << std::string(R"(2/,["x"])") << 2 << std::string("/")
-                                                 << qint64(kNoAck) << std::string(R"(["x"])");
+        QTest::newRow("explicit main namespace")
+            << std::string(R"(2/,["x"])") << 2 << std::string("/") << qint64(kNoAck) << std::string(R"(["x"])");
         QTest::newRow("binary event") << std::string(R"(51-["x",{"_placeholder":true,"num":0}])") << 5
                                       << std::string("/") << qint64(kNoAck)
                                       << std::string(R"(["x",{"_placeholder":true,"num":0}])");
@@ -119,7 +120,8 @@ private Q_SLOTS:
         QTest::newRow("binary without count") << std::string("5[\"x\"]");
         QTest::newRow("binary count without dash") << std::string("51[\"x\"]");
         QTest::newRow("binary count huge") << std::string("5999999-[\"x\"]");
-        QTest::newRow("nested too deep") << std::string("2[\"x\"," + std::string(100000, '[') + std::string(100000, ']') + "]");
+        QTest::newRow("nested too deep") << std::string("2[\"x\"," + std::string(100000, '[') + std::string(100000, ']')
+                                                        + "]");
         QTest::newRow("namespace only, then junk") << std::string("2/admin,junk");
     }
 
@@ -150,7 +152,8 @@ private Q_SLOTS:
         Packet event;
         event.type = PacketType::Event;
         event.ackId = 12;
-        event.data = Json::array({"Norvik.sistem.io.cihaz.baglandi", Json::object(), Json::object({{"b", 1}, {"a", 2}})});
+        event.data =
+            Json::array({"Norvik.sistem.io.cihaz.baglandi", Json::object(), Json::object({{"b", 1}, {"a", 2}})});
         QCOMPARE(encodeMessageFrame(event), std::string(R"(4212["Norvik.sistem.io.cihaz.baglandi",{},{"b":1,"a":2}])"));
 
         Packet ack;
@@ -209,17 +212,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::string>("data");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("server's open")
-            << std::string(R"({"sid":"s1","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})")
-            << true;
+        QTest::newRow("server's open") << std::string(
+            R"({"sid":"s1","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})")
+                                       << true;
         QTest::newRow("without maxPayload") << std::string(R"({"sid":"s1","pingInterval":1,"pingTimeout":1})") << true;
         QTest::newRow("no sid") << std::string(R"({"pingInterval":25000,"pingTimeout":20000})") << false;
         QTest::newRow("empty sid") << std::string(R"({"sid":"","pingInterval":25000,"pingTimeout":20000})") << false;
-        QTest::newRow("interval as text") << std::string(R"({"sid":"s","pingInterval":"25000","pingTimeout":20000})")
-                                          << false;
+        QTest::newRow("interval as text")
+            << std::string(R"({"sid":"s","pingInterval":"25000","pingTimeout":20000})") << false;
         QTest::newRow("zero timeout") << std::string(R"({"sid":"s","pingInterval":25000,"pingTimeout":0})") << false;
-        QTest::newRow("negative interval") << std::string(R"({"sid":"s","pingInterval":-5,"pingTimeout":20000})")
-                                           << false;
+        QTest::newRow("negative interval")
+            << std::string(R"({"sid":"s","pingInterval":-5,"pingTimeout":20000})") << false;
         QTest::newRow("interval overflowing a timer")
             << std::string(R"({"sid":"s","pingInterval":9007199254740991,"pingTimeout":20000})") << false;
         QTest::newRow("negative maxPayload")

@@ -1,11 +1,11 @@
 // The socket and the network watch when the whole start-up runs: the TLS backend and the
 // network-information plugins then load on the start-up's pool thread, and both start
 // once those are in, without the start-up waiting for them.
+#include "socketio_fixture.h"
+#include "test_home.h"
 #include <services/device_announcing_middleware.h>
 #include <services/norvik_core_service.h>
 #include <socketio/socketio_client.h>
-#include "socketio_fixture.h"
-#include "test_home.h"
 
 #include <QCoroTask>
 #include <QNetworkInterface>
@@ -13,9 +13,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using norvik::Json;
 using norvik::NorvikCoreService;
 using norvik::test::SocketIoFixture;
-using norvik::Json;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The member side menu: selection and highlight by address, the status chips fed by the
 // server's totals events, and the subscription's end when the menu is removed.
-#include <services/norvik_core_service.h>
 #include "route_shell.h"
-#include <router/router.h>
-#include <socketio/socketio_client.h>
 #include "socketio_fixture.h"
-#include <apps/keral/uye/sol_menu/sol_menu_state.h>
 #include "test_home.h"
+#include <apps/keral/uye/sol_menu/sol_menu_state.h>
+#include <router/router.h>
+#include <services/norvik_core_service.h>
+#include <socketio/socketio_client.h>
 #include <tls/trusted_authority.h>
 
 #include <QGuiApplication>
@@ -23,10 +23,10 @@
 
 #include <memory>
 
+using norvik::Json;
 using norvik::NorvikCoreService;
 using norvik::router::Router;
 using norvik::sistem::SolMenuState;
-using norvik::Json;
 using norvik::test::SocketIoFixture;
 
 namespace {
@@ -78,7 +78,8 @@ class TstSolMenu : public QObject
     bool sendTotals(const Json &args)
     {
         const int before = totalsDelivered;
-        if (!server.command(Json{{"cmd", "emit"}, {"event", SolMenuState::kToplamlarOlayi.toStdString()}, {"args", args}}))
+        if (!server.command(
+                Json{{"cmd", "emit"}, {"event", SolMenuState::kToplamlarOlayi.toStdString()}, {"args", args}}))
             return false;
         return QTest::qWaitFor([&] { return totalsDelivered > before; }, kWait);
     }
@@ -122,18 +123,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("entry");  // the selected entry, if any
         QTest::addColumn<QString>("button"); // the white route button, if any
-        QTest::newRow("stocks list") << "/keral/uye/stoklar/liste" << "Stoklar" << "";
-        QTest::newRow("member home") << "/keral/uye/ana-sayfa" << "Ana pencere" << "";
-        QTest::newRow("admin users") << "/keral/uye/admin/kullanicilar" << "Admin Paneli" << "";
-        QTest::newRow("pdks") << "/keral/uye/pdks" << "Pdks" << "";
-        QTest::newRow("projects") << "/keral/uye/projeler/1" << "Projeler" << "";
-        QTest::newRow("settings update") << "/keral/uye/ayarlar/guncelleme" << "" << "⚙️";
-        QTest::newRow("contact") << "/keral/uye/iletisim" << "" << "🎧";
-        QTest::newRow("friends") << "/keral/uye/kullanici/arkadaslar" << "" << "👬";
-        QTest::newRow("messages") << "/keral/uye/kullanici/mesajlar" << "" << "💬";
-        QTest::newRow("notifications") << "/keral/uye/kullanici/bildirimler" << "" << "🔔";
-        QTest::newRow("administrator area") << "/keral/admin/kullanicilar" << "" << "👑";
-        QTest::newRow("log-in page") << "/keral/kisi/ana-sayfa" << "" << "";
+        QTest::newRow("stocks list") << "/keral/uye/stoklar/liste"
+                                     << "Stoklar"
+                                     << "";
+        QTest::newRow("member home") << "/keral/uye/ana-sayfa"
+                                     << "Ana pencere"
+                                     << "";
+        QTest::newRow("admin users") << "/keral/uye/admin/kullanicilar"
+                                     << "Admin Paneli"
+                                     << "";
+        QTest::newRow("pdks") << "/keral/uye/pdks"
+                              << "Pdks"
+                              << "";
+        QTest::newRow("projects") << "/keral/uye/projeler/1"
+                                  << "Projeler"
+                                  << "";
+        QTest::newRow("settings update") << "/keral/uye/ayarlar/guncelleme"
+                                         << ""
+                                         << "⚙️";
+        QTest::newRow("contact") << "/keral/uye/iletisim"
+                                 << ""
+                                 << "🎧";
+        QTest::newRow("friends") << "/keral/uye/kullanici/arkadaslar"
+                                 << ""
+                                 << "👬";
+        QTest::newRow("messages") << "/keral/uye/kullanici/mesajlar"
+                                  << ""
+                                  << "💬";
+        QTest::newRow("notifications") << "/keral/uye/kullanici/bildirimler"
+                                       << ""
+                                       << "🔔";
+        QTest::newRow("administrator area") << "/keral/admin/kullanicilar"
+                                            << ""
+                                            << "👑";
+        QTest::newRow("log-in page") << "/keral/kisi/ana-sayfa"
+                                     << ""
+                                     << "";
     }
 
     void selectionAndHighlightFollowTheAddress()
@@ -237,8 +262,10 @@ private Q_SLOTS:
         };
         const std::vector<Step> steps{
             {"only desktop", Json::parse(R"([{"desktop":3}])"), " (3)", " (0)", 1},
-            {"all kinds", Json::parse(R"([{"desktop":1,"machine":4,"mobile":2,"tablet":5,"tv":6}])"), " (1)", " (2)", 1},
-            {"the same again still refreshes", Json::parse(R"([{"desktop":1,"machine":4,"mobile":2,"tablet":5,"tv":6}])"), " (1)", " (2)", 1},
+            {"all kinds", Json::parse(R"([{"desktop":1,"machine":4,"mobile":2,"tablet":5,"tv":6}])"), " (1)", " (2)",
+             1},
+            {"the same again still refreshes",
+             Json::parse(R"([{"desktop":1,"machine":4,"mobile":2,"tablet":5,"tv":6}])"), " (1)", " (2)", 1},
             {"no first element", Json::array(), " (1)", " (2)", 0},
             {"first element a text", Json::parse(R"(["desktop"])"), " (1)", " (2)", 0},
             {"first element a list", Json::parse(R"([[1,2]])"), " (1)", " (2)", 0},
@@ -264,8 +291,11 @@ private Q_SLOTS:
         QVERIFY(strip);
         auto fits = [&](const char *what) {
             const QRectF shown = strip->mapRectToItem(menu.get(), QRectF(0, 0, strip->width(), strip->height()));
-            QVERIFY2(shown.left() >= 0 && shown.right() <= menu->width(),
-                     qPrintable(QStringLiteral("%1: %2..%3 of %4").arg(what).arg(shown.left()).arg(shown.right()).arg(menu->width())));
+            QVERIFY2(shown.left() >= 0 && shown.right() <= menu->width(), qPrintable(QStringLiteral("%1: %2..%3 of %4")
+                                                                                         .arg(what)
+                                                                                         .arg(shown.left())
+                                                                                         .arg(shown.right())
+                                                                                         .arg(menu->width())));
             QVERIFY2(shown.width() > menu->width() * 0.6, what); // shrunk, not hidden
         };
         QTRY_VERIFY(strip->implicitWidth() > 0);
@@ -293,7 +323,8 @@ private Q_SLOTS:
         const qsizetype from = server.reports().size();
         std::unique_ptr<QQuickItem> menu(makeMenu());
         QVERIFY(menu);
-        const auto announcement = server.waitFor(SocketIoFixture::isEvent("Norvik.sistem.io.cihaz.baglandi"), kWait, from);
+        const auto announcement =
+            server.waitFor(SocketIoFixture::isEvent("Norvik.sistem.io.cihaz.baglandi"), kWait, from);
         QVERIFY(announcement.has_value());
         QCOMPARE_JSON((*announcement)["args"][0], Json::object());
 

@@ -33,8 +33,9 @@ private Q_SLOTS:
         QCOMPARE(server.port(), 3000);
         QCOMPARE(server.path(), QStringLiteral("/"));
         QCOMPARE(s.norvikWebSocketUrl, s.norvikServerUrl);
-        QCOMPARE(s.orientations, (QList<DeviceOrientation>{DeviceOrientation::portraitUp, DeviceOrientation::landscapeLeft,
-                                                           DeviceOrientation::portraitDown, DeviceOrientation::landscapeRight}));
+        QCOMPARE(s.orientations,
+                 (QList<DeviceOrientation>{DeviceOrientation::portraitUp, DeviceOrientation::landscapeLeft,
+                                           DeviceOrientation::portraitDown, DeviceOrientation::landscapeRight}));
         QCOMPARE(s.overlays, (QList<SystemUiOverlay>{SystemUiOverlay::top, SystemUiOverlay::bottom}));
         QVERIFY(s.deviceEventExtras.is_object() && s.deviceEventExtras.empty());
         QCOMPARE(s.appSettings.uygulamaIsmi, QStringLiteral("Norvik"));

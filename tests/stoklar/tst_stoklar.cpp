@@ -23,10 +23,7 @@ class TstStoklar : public QObject
     QQuickWindow *m_window = nullptr;
     QQuickItem *m_root = nullptr;
 
-    QQuickItem *button(const QString &text) const
-    {
-        return findItem(m_root, QStringLiteral("BolumButonu:") + text);
-    }
+    QQuickItem *button(const QString &text) const { return findItem(m_root, QStringLiteral("BolumButonu:") + text); }
     static QColor background(QQuickItem *button)
     {
         return button->property("resolved").toMap().value(QStringLiteral("backgroundColor")).value<QColor>();
@@ -50,10 +47,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("yellow");
         QTest::newRow("home") << "/keral/uye/stoklar/ana-sayfa"
                               << QStringList{"BaseWindow", "Uye", "Stoklar", "StoklarAnaSayfa"} << kAnaSayfa;
-        QTest::newRow("list") << "/keral/uye/stoklar/liste" << QStringList{"BaseWindow", "Uye", "Stoklar", "StoklarListe"}
-                              << kListe;
-        QTest::newRow("home with a query") << "/keral/uye/stoklar/ana-sayfa?x=1"
-                                           << QStringList{"BaseWindow", "Uye", "Stoklar", "StoklarAnaSayfa"} << kAnaSayfa;
+        QTest::newRow("list") << "/keral/uye/stoklar/liste"
+                              << QStringList{"BaseWindow", "Uye", "Stoklar", "StoklarListe"} << kListe;
+        QTest::newRow("home with a query")
+            << "/keral/uye/stoklar/ana-sayfa?x=1" << QStringList{"BaseWindow", "Uye", "Stoklar", "StoklarAnaSayfa"}
+            << kAnaSayfa;
     }
     void markFollowsTheAddress()
     {
@@ -84,7 +82,8 @@ private Q_SLOTS:
             // A route button takes its action once made: a turn of the event loop later.
             QTRY_VERIFY(b->property("etkin").toBool());
             QTRY_VERIFY(b->isVisible() && b->width() > 0);
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, b->mapToScene(QPointF(b->width() / 2, b->height() / 2)).toPoint());
+            QTest::mouseClick(m_window, Qt::LeftButton, {},
+                              b->mapToScene(QPointF(b->width() / 2, b->height() / 2)).toPoint());
             QTRY_COMPARE(Router::instance()->currentPath(), address);
             QCOMPARE(findItem(m_root, QStringLiteral("Stoklar")), layout);
             QCOMPARE(background(button(text)), kSari);

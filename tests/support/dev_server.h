@@ -77,7 +77,10 @@ public:
 
     [[nodiscard]] bool running() const { return m_process.state() == QProcess::Running; }
     [[nodiscard]] QString url() const { return m_url; }
-    [[nodiscard]] QString infoAddress() const { return m_url + QStringLiteral("/fapiv1/keral.Norvik.sistem.windows.guncelleme.bilgi"); }
+    [[nodiscard]] QString infoAddress() const
+    {
+        return m_url + QStringLiteral("/fapiv1/keral.Norvik.sistem.windows.guncelleme.bilgi");
+    }
     // The folder the server serves a published release's files from.
     [[nodiscard]] QString releaseFiles(int shortVersion, const QString &platform = QStringLiteral("windows")) const
     {
@@ -137,8 +140,8 @@ public:
         QProcess node;
         node.setProcessChannelMode(QProcess::MergedChannels);
         node.start(QStringLiteral("node"),
-                   QStringList{QStringLiteral(NORVIK_SOURCE_DIR "/dev_server/src/publish.js"), QStringLiteral("--data"), m_data,
-                               QStringLiteral("--from"), folder, QStringLiteral("--version"), version,
+                   QStringList{QStringLiteral(NORVIK_SOURCE_DIR "/dev_server/src/publish.js"), QStringLiteral("--data"),
+                               m_data, QStringLiteral("--from"), folder, QStringLiteral("--version"), version,
                                QStringLiteral("--short-version"), QString::number(shortVersion),
                                QStringLiteral("--platform"), platform}
                        + extra);
@@ -152,7 +155,8 @@ public:
     [[nodiscard]] QStringList rows(const QString &sql, const QStringList &params = {}) const
     {
         // Each row ends its line; a row of one empty column is an empty line, still a row.
-        QString out = run(QStringLiteral("for(const r of q.all(...a))console.log(r.map(v=>v?\?'').join('|'))"), sql, params);
+        QString out =
+            run(QStringLiteral("for(const r of q.all(...a))console.log(r.map(v=>v?\?'').join('|'))"), sql, params);
         if (out.isEmpty())
             return {};
         if (out.endsWith(QLatin1Char('\n')))
@@ -162,7 +166,8 @@ public:
     // The first column of the first row ("" when there is none).
     [[nodiscard]] QString query(const QString &sql, const QStringList &params = {}) const
     {
-        return run(QStringLiteral("const r=q.get(...a);process.stdout.write(r&&r[0]!=null?String(r[0]):'')"), sql, params);
+        return run(QStringLiteral("const r=q.get(...a);process.stdout.write(r&&r[0]!=null?String(r[0]):'')"), sql,
+                   params);
     }
 
 private:
@@ -170,14 +175,15 @@ private:
     {
         QProcess node;
         node.setWorkingDirectory(QStringLiteral(NORVIK_SOURCE_DIR "/dev_server"));
-        node.start(QStringLiteral("node"),
-                   QStringList{QStringLiteral("-e"),
-                               QStringLiteral("const D=require('better-sqlite3');"
-                                              "const db=new D(process.argv[1],{readonly:true});"
-                                              "const q=db.prepare(process.argv[2]).raw();const a=process.argv.slice(3);")
-                                   + script,
-                               m_data + QStringLiteral("/norvik.sqlite"), sql}
-                       + params);
+        node.start(
+            QStringLiteral("node"),
+            QStringList{QStringLiteral("-e"),
+                        QStringLiteral("const D=require('better-sqlite3');"
+                                       "const db=new D(process.argv[1],{readonly:true});"
+                                       "const q=db.prepare(process.argv[2]).raw();const a=process.argv.slice(3);")
+                            + script,
+                        m_data + QStringLiteral("/norvik.sqlite"), sql}
+                + params);
         node.waitForFinished(30000);
         return QString::fromUtf8(node.readAllStandardOutput());
     }

@@ -93,9 +93,9 @@ void TstThemes::buttonLerp()
     const NorvikButtonTheme half = a.lerp(b, 0.5);
     QCOMPARE(half.fontSize, std::optional<double>(10)); // absent counts as 0
     QCOMPARE(half.radius, std::optional<double>(5));
-    QCOMPARE(half.outlineWidth, std::nullopt); // both absent stays absent
+    QCOMPARE(half.outlineWidth, std::nullopt);                     // both absent stays absent
     QCOMPARE(half.padding, std::optional<Insets>(Insets::all(2))); // other absent: scaled by 1 - t
-    QCOMPARE(half.fontWeight, std::optional<int>(600)); // nearest weight: 400 -> 700 at 0.5 is 550 -> 600
+    QCOMPARE(half.fontWeight, std::optional<int>(600));            // nearest weight: 400 -> 700 at 0.5 is 550 -> 600
     QCOMPARE(half.textAlign, std::optional<TextAlign>(TextAlign::Center));
 
     const NorvikButtonTheme end = a.lerp(b, 1.0);
@@ -141,13 +141,13 @@ void TstThemes::colourAndShadowListLerp()
     b.textShadows = QList<TextShadow>{{argb(0xFFFFFFFF), 4, 0, 0}, {argb(0xFF00FF00), 10, 10, 10}};
 
     const ZunoTheme r = a.lerp(b, 0.5);
-    QCOMPARE(r.textColor->rgba(), 0xFF7F7F7Fu);     // channel-wise, truncated
-    QCOMPARE(r.cardColor->rgba(), 0x80336699u);     // against absent: alpha fades
+    QCOMPARE(r.textColor->rgba(), 0xFF7F7F7Fu); // channel-wise, truncated
+    QCOMPARE(r.cardColor->rgba(), 0x80336699u); // against absent: alpha fades
     QCOMPARE(r.backgroundColor, std::nullopt);
     QCOMPARE(r.textShadows->size(), 2);
-    QCOMPARE(r.textShadows->at(0).offsetX, 3.0);   // pairwise
+    QCOMPARE(r.textShadows->at(0).offsetX, 3.0); // pairwise
     QCOMPARE(r.textShadows->at(0).blurRadius, 2.0);
-    QCOMPARE(r.textShadows->at(1).offsetX, 5.0);   // extra entry of the other: scaled by t
+    QCOMPARE(r.textShadows->at(1).offsetX, 5.0); // extra entry of the other: scaled by t
     QCOMPARE(r.textShadows->at(1).color, argb(0xFF00FF00));
 }
 
@@ -262,14 +262,14 @@ void TstThemes::builderValues_data()
     row("card backgroundColor", c(ct(l).backgroundColor), c(ct(d).backgroundColor), 0xFFFFFFFF, 0x46009688);
     row("card borderColor", c(ct(l).borderColor), c(ct(d).borderColor), 0x73000000, 0xFF009688);
     row("card shadowColor", c(ct(l).shadowColor), c(ct(d).shadowColor), 0xFF000000, 0x96FFFFFF);
-    row("card shadow colour", QVariant(ct(l).shadows->at(0).color.rgba()),
-        QVariant(ct(d).shadows->at(0).color.rgba()), 0xFF000000, 0x96FFFFFF);
+    row("card shadow colour", QVariant(ct(l).shadows->at(0).color.rgba()), QVariant(ct(d).shadows->at(0).color.rgba()),
+        0xFF000000, 0x96FFFFFF);
     row("oval borderColor", c(ot(l).borderColor), c(ot(d).borderColor), 0xFF2196F3, 0xFF2196F3);
     QTest::newRow("button radius") << n(bt(l).radius) << n(bt(d).radius) << QVariant(15.0) << QVariant(15.0);
     QTest::newRow("card radius") << n(ct(l).radius) << n(ct(d).radius) << QVariant(5.0) << QVariant(5.0);
     QTest::newRow("oval radius") << n(ot(l).radius) << n(ot(d).radius) << QVariant(48.0) << QVariant(48.0);
-    QTest::newRow("oval borderWidth absent") << n(ot(l).borderWidth) << n(ot(d).borderWidth) << QVariant()
-                                             << QVariant();
+    QTest::newRow("oval borderWidth absent")
+        << n(ot(l).borderWidth) << n(ot(d).borderWidth) << QVariant() << QVariant();
     // Read through the names QML sees.
     const auto base = [](const NorvikThemeData &t, const char *key) {
         const QMetaObject &mo = NorvikBaseTheme::staticMetaObject;
@@ -281,17 +281,17 @@ void TstThemes::builderValues_data()
     row("base splash", base(l, "splashColor"), base(d, "splashColor"), 0x26000000, 0x32FFFFFF);
     row("base card", base(l, "cardColor"), base(d, "cardColor"), 0xFFFFFFFF, 0x46009688);
     row("base shadow", base(l, "shadowColor"), base(d, "shadowColor"), 0x1E000000, 0x1EFFFFFF);
-    row("base bottom sheet", base(l, "bottomSheetBackgroundColor"), base(d, "bottomSheetBackgroundColor"),
-        0xE6FFFFFF, 0xE6000000);
+    row("base bottom sheet", base(l, "bottomSheetBackgroundColor"), base(d, "bottomSheetBackgroundColor"), 0xE6FFFFFF,
+        0xE6000000);
     row("base text", base(l, "textColor"), base(d, "textColor"), 0xFF000000, 0xFFFFFFFF);
     // Colours one theme leaves to the control.
     const auto input = [](const NorvikThemeData &t) { return t.base.inputDecoration; };
-    QTest::newRow("input fill only in light") << c(input(l).fillColor) << c(input(d).fillColor)
-                                              << QVariant(0xFFFFFFFFu) << QVariant();
-    QTest::newRow("input label only in dark") << c(input(l).labelColor) << c(input(d).labelColor) << QVariant()
-                                              << QVariant(0xFFFFFFFFu);
-    QTest::newRow("popup text only in dark") << c(l.base.popupMenu.textColor) << c(d.base.popupMenu.textColor)
-                                             << QVariant() << QVariant(0xFFFFFFFFu);
+    QTest::newRow("input fill only in light")
+        << c(input(l).fillColor) << c(input(d).fillColor) << QVariant(0xFFFFFFFFu) << QVariant();
+    QTest::newRow("input label only in dark")
+        << c(input(l).labelColor) << c(input(d).labelColor) << QVariant() << QVariant(0xFFFFFFFFu);
+    QTest::newRow("popup text only in dark")
+        << c(l.base.popupMenu.textColor) << c(d.base.popupMenu.textColor) << QVariant() << QVariant(0xFFFFFFFFu);
 }
 
 void TstThemes::builderValues()
@@ -321,10 +321,13 @@ void TstThemes::valueNames_data()
     rows("crossAxisAlignment", {"start", "end", "center", "stretch", "baseline"});
     rows("blurStyle", {"normal", "solid", "outer", "inner"});
     for (const char *kind : {"textAlign", "mainAxisAlignment", "crossAxisAlignment"})
-        QTest::addRow("%s centre", kind) << QString::fromLatin1(kind) << QVariant(u"centre"_qs) << QVariant(u"center"_qs);
+        QTest::addRow("%s centre", kind) << QString::fromLatin1(kind) << QVariant(u"centre"_qs)
+                                         << QVariant(u"center"_qs);
     QTest::newRow("textAlign folds case") << u"textAlign"_qs << QVariant(u" Justify "_qs) << QVariant(u"justify"_qs);
-    QTest::newRow("textAlign from a Qt flag") << u"textAlign"_qs << QVariant(int(Qt::AlignRight)) << QVariant(u"right"_qs);
-    QTest::newRow("mainAxisAlignment keeps case") << u"mainAxisAlignment"_qs << QVariant(u"SpaceAround"_qs) << QVariant();
+    QTest::newRow("textAlign from a Qt flag")
+        << u"textAlign"_qs << QVariant(int(Qt::AlignRight)) << QVariant(u"right"_qs);
+    QTest::newRow("mainAxisAlignment keeps case")
+        << u"mainAxisAlignment"_qs << QVariant(u"SpaceAround"_qs) << QVariant();
     QTest::newRow("crossAxisAlignment unknown") << u"crossAxisAlignment"_qs << QVariant(u"middle"_qs) << QVariant();
     QTest::newRow("blurStyle unknown is normal") << u"blurStyle"_qs << QVariant(u"soft"_qs) << QVariant(u"normal"_qs);
 }
@@ -389,8 +392,8 @@ void TstThemes::factoryShapes()
     QCOMPARE(c.border->left, c.border->bottom);
     QCOMPARE(c.constraints, std::optional(BoxConstraints{0, 160, 150, 160}));
 
-    const NorvikOvalResimTheme o = themes->ovalResimTheme(QVariantMap{{"radius", 36}, {"borderWidth", 7},
-                                                                      {"borderColor", "blue"}});
+    const NorvikOvalResimTheme o =
+        themes->ovalResimTheme(QVariantMap{{"radius", 36}, {"borderWidth", 7}, {"borderColor", "blue"}});
     QCOMPARE(o.radius, std::optional<double>(36));
     QCOMPARE(o.borderWidth, std::optional<double>(7));
     QCOMPARE(o.borderColor, std::optional(argb(0xFF0000FF)));
@@ -401,14 +404,20 @@ void TstThemes::badInputIsIgnored()
     // Wrong shapes become absent fields, never a crash.
     NorvikThemes *themes = NorvikThemes::instance();
     const NorvikButtonTheme b = themes->buttonTheme(QVariantMap{
-        {"textColor", "not a colour"}, {"fontSize", "big"},  {"padding", "wide"},  {"textShadows", 5},
-        {"fontWeight", 5000},          {"textAlign", "up"},   {"radius", QVariantList{1, 2}}, {"nonsense", 1},
+        {"textColor", "not a colour"},
+        {"fontSize", "big"},
+        {"padding", "wide"},
+        {"textShadows", 5},
+        {"fontWeight", 5000},
+        {"textAlign", "up"},
+        {"radius", QVariantList{1, 2}},
+        {"nonsense", 1},
     });
     QCOMPARE(b, NorvikButtonTheme{});
     QCOMPARE(themes->cardTheme(QVariant("text")), NorvikCardTheme{});
     QCOMPARE(themes->cardTheme(QVariant()), NorvikCardTheme{});
-    const NorvikCardTheme c = themes->cardTheme(QVariantMap{{"border", 3}, {"shadows", QVariantList{"x", 1}},
-                                                            {"mainAxisAlignment", "sideways"}});
+    const NorvikCardTheme c = themes->cardTheme(
+        QVariantMap{{"border", 3}, {"shadows", QVariantList{"x", 1}}, {"mainAxisAlignment", "sideways"}});
     QCOMPARE(c.border, std::nullopt);
     QCOMPARE(c.shadows, std::optional(QList<BoxShadow>{}));
     QCOMPARE(c.mainAxisAlignment, std::nullopt);

@@ -17,17 +17,17 @@ namespace {
 Tables withEntry(const Tables &entry)
 {
     return Tables{{"tr",
-                 {{"translations", {{"Anahtar", entry}}},
-                  {"formatting",
-                   {{"string_formats",
-                     {{"buyuk", "toUpperCase"},
-                      {"kucuk", "toLowerCase"},
-                      {"bas", "capitalize"},
-                      {"yilan", "snake_case"},
-                      {"kebap", "kebab-case"},
-                      {"baslik", "titleCase"},
-                      {"deve", "camelCase"},
-                      {"tuhaf", "reverse"}}}}}}}};
+                   {{"translations", {{"Anahtar", entry}}},
+                    {"formatting",
+                     {{"string_formats",
+                       {{"buyuk", "toUpperCase"},
+                        {"kucuk", "toLowerCase"},
+                        {"bas", "capitalize"},
+                        {"yilan", "snake_case"},
+                        {"kebap", "kebab-case"},
+                        {"baslik", "titleCase"},
+                        {"deve", "camelCase"},
+                        {"tuhaf", "reverse"}}}}}}}};
 }
 
 // Loads the files as the start-up does; the failure's message, or "" when it loaded.
@@ -67,34 +67,34 @@ private Q_SLOTS:
             << QByteArray(R"({"value": "{a}Merhaba {b}!", "variables": ["a", "b"]})") << "Merhaba !";
         QTest::newRow("a placeholder not named stays")
             << QByteArray(R"({"value": "{a} {b}", "variables": ["a"], "default": "x"})") << "x {b}";
-        QTest::newRow("unmapped format: unformatted") << QByteArray(R"({"value": "İki Kelime", "format": "yok"})")
-                                                      << "İki Kelime";
-        QTest::newRow("unknown operation: unformatted") << QByteArray(R"({"value": "İki Kelime", "format": "tuhaf"})")
-                                                        << "İki Kelime";
+        QTest::newRow("unmapped format: unformatted")
+            << QByteArray(R"({"value": "İki Kelime", "format": "yok"})") << "İki Kelime";
+        QTest::newRow("unknown operation: unformatted")
+            << QByteArray(R"({"value": "İki Kelime", "format": "tuhaf"})") << "İki Kelime";
         QTest::newRow("snake_case") << QByteArray(R"({"value": "Kiosk PANELI", "format": "yilan"})") << "kiosk_paneli";
         QTest::newRow("kebab-case") << QByteArray(R"({"value": "Kiosk Paneli", "format": "kebap"})") << "kiosk-paneli";
         // Locale-independent: a dotted small i becomes I, a dotless ı becomes I too.
-        QTest::newRow("toUpperCase, dotted i") << QByteArray(R"({"value": "istanbul ılık", "format": "buyuk"})")
-                                               << "ISTANBUL ILIK";
+        QTest::newRow("toUpperCase, dotted i")
+            << QByteArray(R"({"value": "istanbul ılık", "format": "buyuk"})") << "ISTANBUL ILIK";
         QTest::newRow("toLowerCase") << QByteArray(R"({"value": "KAPI", "format": "kucuk"})") << "kapi";
         QTest::newRow("capitalize") << QByteArray(R"({"value": "iSTANBUL kAPISI", "format": "bas"})")
                                     << "Istanbul kapisi";
         QTest::newRow("capitalize, emoji first") << QByteArray(R"({"value": "😀ABC", "format": "bas"})") << "😀abc";
         QTest::newRow("titleCase keeps empty pieces")
             << QByteArray(R"({"value": " kiosk  PANELI ", "format": "baslik"})") << " Kiosk  Paneli ";
-        QTest::newRow("camelCase starts with a capital") << QByteArray(R"({"value": "ilk ikinci üçüncü", "format": "deve"})")
-                                                         << "IlkIkinciÜçüncü";
+        QTest::newRow("camelCase starts with a capital")
+            << QByteArray(R"({"value": "ilk ikinci üçüncü", "format": "deve"})") << "IlkIkinciÜçüncü";
         QTest::newRow("placeholders, then the format")
             << QByteArray(R"({"value": "{u} paneli", "variables": ["u"], "default": "kiosk", "format": "baslik"})")
             << "Kiosk Paneli";
         // Values of other types than the structure's count as absent.
         QTest::newRow("value not a text") << QByteArray(R"({"value": 5})") << "Anahtar";
-        QTest::newRow("variables not a list") << QByteArray(R"({"value": "{a}", "variables": "a", "default": "x"})")
-                                              << "{a}";
-        QTest::newRow("a variable not a text") << QByteArray(R"({"value": "{a}{1}", "variables": [1, "a"], "default": "x"})")
-                                               << "x{1}";
-        QTest::newRow("default not a text") << QByteArray(R"({"value": "<{a}>", "variables": ["a"], "default": 7})")
-                                            << "<>";
+        QTest::newRow("variables not a list")
+            << QByteArray(R"({"value": "{a}", "variables": "a", "default": "x"})") << "{a}";
+        QTest::newRow("a variable not a text")
+            << QByteArray(R"({"value": "{a}{1}", "variables": [1, "a"], "default": "x"})") << "x{1}";
+        QTest::newRow("default not a text")
+            << QByteArray(R"({"value": "<{a}>", "variables": ["a"], "default": 7})") << "<>";
         QTest::newRow("format not a text") << QByteArray(R"({"value": "Kapı", "format": ["buyuk"]})") << "Kapı";
         QTest::newRow("entry not an object") << QByteArray(R"("Çeviri")") << "Anahtar";
     }
@@ -112,7 +112,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("translations");
         QTest::newRow("nothing loaded") << QByteArray("{}");
-        QTest::newRow("only another language") << QByteArray(R"({"us": {"translations": {"Anahtar": {"value": "Key"}}}})");
+        QTest::newRow("only another language")
+            << QByteArray(R"({"us": {"translations": {"Anahtar": {"value": "Key"}}}})");
         QTest::newRow("no translations") << QByteArray(R"({"tr": {}})");
         QTest::newRow("translations not an object") << QByteArray(R"({"tr": {"translations": ["Anahtar"]}})");
         QTest::newRow("no formats") << QByteArray(R"({"tr": {"translations": {"Anahtar": {"format": "buyuk"}}}})");
@@ -120,8 +121,9 @@ private Q_SLOTS:
     void missingLevels()
     {
         QFETCH(QByteArray, translations);
-        QCOMPARE(NorvikTranslationManager::translate(Tables::parse(translations.toStdString()), QStringLiteral("Anahtar")),
-                 QStringLiteral("Anahtar"));
+        QCOMPARE(
+            NorvikTranslationManager::translate(Tables::parse(translations.toStdString()), QStringLiteral("Anahtar")),
+            QStringLiteral("Anahtar"));
     }
 
     // The process's instance, in the order the program goes through: lookups before the
@@ -136,9 +138,11 @@ private Q_SLOTS:
         // app_us.json holds only "us": the Turkish section stays in force.
         QCOMPARE(norvik::tr(QStringLiteral("Giriş Yapmak İçin Bilgilerinizi Giriniz")),
                  QStringLiteral("Norvik Hesabınıza Giriş Yapmak İçin Bilgilerinizi Giriniz"));
-        QCOMPARE(norvik::tr(QStringLiteral("Kiosk Paneli Olarak Ayarla")), QStringLiteral("Kiosk Paneli Olarak Ayarla"));
+        QCOMPARE(norvik::tr(QStringLiteral("Kiosk Paneli Olarak Ayarla")),
+                 QStringLiteral("Kiosk Paneli Olarak Ayarla"));
         QCOMPARE(norvik::tr(QStringLiteral("Kullanıcı Adı")), QStringLiteral("Kullanıcı Adı"));
-        QCOMPARE(norvik::tr(QStringLiteral("Lütfen Anlaşmayı Onaylayın")), QStringLiteral("Lütfen Anlaşmayı Onaylayın"));
+        QCOMPARE(norvik::tr(QStringLiteral("Lütfen Anlaşmayı Onaylayın")),
+                 QStringLiteral("Lütfen Anlaşmayı Onaylayın"));
     }
 
     void laterFileReplacesTopLevelEntriesWhole()
@@ -159,8 +163,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "tests/translate/fixtures/yok.json" << "cannot read";
-        QTest::newRow("a list") << "tests/translate/fixtures/liste.json" << "does not hold a JSON object";
+        QTest::newRow("missing") << "tests/translate/fixtures/yok.json"
+                                 << "cannot read";
+        QTest::newRow("a list") << "tests/translate/fixtures/liste.json"
+                                << "does not hold a JSON object";
     }
     void unreadableOrNotAnObjectFails()
     {

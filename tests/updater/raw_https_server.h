@@ -57,7 +57,8 @@ public:
             while (auto *socket = qobject_cast<QSslSocket *>(m_server.nextPendingConnection())) {
                 const int connection = ++m_connections;
                 m_sockets.append(socket);
-                QObject::connect(socket, &QSslSocket::readyRead, this, [this, socket, connection] { read(socket, connection); });
+                QObject::connect(socket, &QSslSocket::readyRead, this,
+                                 [this, socket, connection] { read(socket, connection); });
                 QObject::connect(socket, &QSslSocket::disconnected, this, [this, socket] {
                     m_buffers.remove(socket);
                     socket->deleteLater();

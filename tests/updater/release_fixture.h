@@ -59,11 +59,12 @@ inline QByteArray digest(const QByteArray &content)
 // Every file below `root` (links not followed) as relative path -> Base64 digest,
 // leaving out the files and folders named in `skip` at the top (by default the update
 // folder and the install marker, which belong to no release).
-inline QMap<QString, QByteArray> state(const QString &root,
-                                       const QStringList &skip = {QStringLiteral("update"), QStringLiteral("norvik-keral.install")})
+inline QMap<QString, QByteArray>
+state(const QString &root, const QStringList &skip = {QStringLiteral("update"), QStringLiteral("norvik-keral.install")})
 {
     QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(root).relativeFilePath(path);

@@ -50,10 +50,11 @@ inline QByteArray sign(const QByteArray &privateKeyPem, const QByteArray &messag
     EVP_MD_CTX *ctx = EVP_MD_CTX_new();
     QByteArray signature(64, Qt::Uninitialized);
     std::size_t length = std::size_t(signature.size());
-    const bool ok = key && ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) == 1
+    const bool ok =
+        key && ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) == 1
         && EVP_DigestSign(ctx, reinterpret_cast<unsigned char *>(signature.data()), &length,
                           reinterpret_cast<const unsigned char *>(message.constData()), std::size_t(message.size()))
-            == 1;
+               == 1;
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(key);
     return ok ? signature.left(qsizetype(length)).toBase64() + '\n' : QByteArray();
@@ -73,9 +74,11 @@ inline QString utcText(const QDateTime &time)
 
 // "release.json" for a release of `shortVersion` on `platform` whose "hashes.json" is
 // exactly `hashes`, good until `expires`.
-inline QByteArray statement(qint64 shortVersion, const QString &platform, const QByteArray &hashes, const QDateTime &expires)
+inline QByteArray statement(qint64 shortVersion, const QString &platform, const QByteArray &hashes,
+                            const QDateTime &expires)
 {
-    return QStringLiteral("{\"shortVersion\": %1, \"platform\": \"%2\", \"hashes\": \"%3\", \"expires\": \"%4\", \"note\": 1}\n")
+    return QStringLiteral(
+               "{\"shortVersion\": %1, \"platform\": \"%2\", \"hashes\": \"%3\", \"expires\": \"%4\", \"note\": 1}\n")
         .arg(shortVersion)
         .arg(platform, QString::fromLatin1(digestOf(hashes)), utcText(expires))
         .toUtf8();

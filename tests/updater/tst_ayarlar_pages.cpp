@@ -8,25 +8,25 @@
 #include "release_fixture.h"
 #include "test_home.h"
 
-#include <updater/file_ops.h>
-#include <updater/installer.h>
-#include <services/norvik_core_service.h>
 #include <router/router.h>
 #include <routes.h>
+#include <services/norvik_core_service.h>
 #include <tls/trusted_authority.h>
+#include <updater/file_ops.h>
+#include <updater/installer.h>
 #include <updater/update_check_runner.h>
 #include <updater/update_controller.h>
 #include <updater/update_host.h>
 
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QSignalSpy>
-#include <QTcpServer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,7 +92,10 @@ class TstAyarlarPages : public QObject
         out.removeDuplicates();
         return out;
     }
-    static QQuickItem *contentOf(QObject *popup) { return popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr; }
+    static QQuickItem *contentOf(QObject *popup)
+    {
+        return popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    }
 
     static bool shown(QQuickItem *i) { return i && i->isVisible() && i->width() > 0 && i->height() > 0; }
 
@@ -103,7 +106,10 @@ class TstAyarlarPages : public QObject
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
     }
 
-    static QString versionText(int shortVersion) { return QStringLiteral("%1.%2.0").arg(shortVersion / 100).arg(shortVersion % 100); }
+    static QString versionText(int shortVersion)
+    {
+        return QStringLiteral("%1.%2.0").arg(shortVersion / 100).arg(shortVersion % 100);
+    }
     static QByteArray programOf(int shortVersion) { return release_fixture::bytes(quint32(shortVersion), 2 << 20); }
 
     // Publishes a release with a new program file; its short version, -1 on failure.
@@ -111,8 +117,8 @@ class TstAyarlarPages : public QObject
     {
         const int version = m_nextVersion++;
         const QString from = m_work.filePath(QStringLiteral("release%1").arg(version));
-        release_fixture::writeAll(from, {{QStringLiteral("norvik-keral"), programOf(version)},
-                                         {QStringLiteral("lib/libsame.so"), "same"}});
+        release_fixture::writeAll(
+            from, {{QStringLiteral("norvik-keral"), programOf(version)}, {QStringLiteral("lib/libsame.so"), "same"}});
         const QString error = m_server.publish(from, versionText(version), version, extra);
         return error.isEmpty() ? version : -1;
     }
@@ -127,7 +133,9 @@ class TstAyarlarPages : public QObject
             return false;
         page()->setProperty("guncellemeAdresi", QUrl(m_server.infoAddress()));
         UpdateController *c = controller();
-        return c && QTest::qWaitFor([&] { return !c->checking() && c->address() == QUrl(m_server.infoAddress()); }, kWait);
+        return c
+               && QTest::qWaitFor([&] { return !c->checking() && c->address() == QUrl(m_server.infoAddress()); },
+                                  kWait);
     }
 
     QString textOf(const QString &name) const
@@ -148,9 +156,11 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
         const QString app = m_work.filePath(QStringLiteral("app"));
-        release_fixture::writeAll(app, {{QStringLiteral("norvik-keral"), "version 1"}, {QStringLiteral("lib/libsame.so"), "same"}});
+        release_fixture::writeAll(
+            app, {{QStringLiteral("norvik-keral"), "version 1"}, {QStringLiteral("lib/libsame.so"), "same"}});
         QVERIFY(release_fixture::mark(app));
-        m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("1.0.0"), 100}, app + QStringLiteral("/norvik-keral"));
+        m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("1.0.0"), 100},
+                                              app + QStringLiteral("/norvik-keral"));
         m_host->endEventLoop = [this] { ++m_restarts; };
 
         norvik::NorvikServiceSettings settings;
@@ -182,7 +192,8 @@ private Q_SLOTS:
         QQuickItem *home = item(QStringLiteral("AyarlarAnaSayfa"));
         QVERIFY(home);
         const QStringList texts = textsBelow(home);
-        QCOMPARE(texts, (QStringList{"Ayarlar", "🟢 Tüm Önerileri İncelediniz", "Güncelleme", "Sisteminizi Güncel Turun"}));
+        QCOMPARE(texts, (QStringList{"Ayarlar", "🟢 Tüm Önerileri İncelediniz", "Güncelleme",
+                                     "Sisteminizi Güncel Turun"}));
 
         // Pressing the title does nothing; pressing inside the card goes at once, before
         // any release, and a release elsewhere changes nothing.
@@ -202,8 +213,7 @@ private Q_SLOTS:
         QVERIFY(publish() > 0);
 
         // Up to date: the page's check finds nothing and the button stays.
-        m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("new"), 999},
-                                              m_host->programPath());
+        m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("new"), 999}, m_host->programPath());
         m_host->endEventLoop = [this] { ++m_restarts; };
         QVERIFY(openUpdatePage());
         QVERIFY(shown(item(QStringLiteral("kontrolButonu"))));
@@ -218,7 +228,8 @@ private Q_SLOTS:
         m_host->endEventLoop = [this] { ++m_restarts; };
         QVERIFY(openUpdatePage());
         page()->setProperty("guncellemeAdresi", QUrl(m_server.url() + QStringLiteral("/yok")));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Güncelleme kontrolü sırasında bir hata oluştu: ")));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral("^Güncelleme kontrolü sırasında bir hata oluştu: ")));
         click(item(QStringLiteral("kontrolButonu")));
         QTest::qWait(kSettle);
         QVERIFY(shown(item(QStringLiteral("kontrolButonu"))));
@@ -240,7 +251,8 @@ private Q_SLOTS:
         QVERIFY(!shown(item(QStringLiteral("kontrolButonu"))));
 
         QCOMPARE(textOf(QStringLiteral("updateCardTitle")), QStringLiteral("Güncelleme Mevcut"));
-        QCOMPARE(textOf(QStringLiteral("updateCardVersion")), QStringLiteral("Norvik Keral %1 Mevcut").arg(versionText(version)));
+        QCOMPARE(textOf(QStringLiteral("updateCardVersion")),
+                 QStringLiteral("Norvik Keral %1 Mevcut").arg(versionText(version)));
         QCOMPARE(textOf(QStringLiteral("updateCardExplanation")),
                  QStringLiteral("Yeni Versiyon İndirilmeye Hazır, İndirme Tuşuna Basarak İndirebilirsiniz."));
         QCOMPARE(textOf(QStringLiteral("downloadButton")), QStringLiteral("İndir"));
@@ -277,8 +289,9 @@ private Q_SLOTS:
         click(item(QStringLiteral("restartButton")));
         QTRY_VERIFY(question->property("opened").toBool());
         const QStringList texts = textsBelow(contentOf(question));
-        QCOMPARE(texts, (QStringList{"Eminmisiniz?", "Yeniden Başlatılacaktır. Yeniden baslatmak istediginizden emin misiniz?",
-                                     "Şimdi Değil", "Başlat"}));
+        QCOMPARE(texts,
+                 (QStringList{"Eminmisiniz?", "Yeniden Başlatılacaktır. Yeniden baslatmak istediginizden emin misiniz?",
+                              "Şimdi Değil", "Başlat"}));
         click(item(QStringLiteral("questionRefuse")));
         QTRY_VERIFY(!question->property("visible").toBool());
         QCOMPARE(m_restarts, 0);
@@ -350,8 +363,9 @@ private Q_SLOTS:
             lines.insert(line);
         }
         QCOMPARE(lines.size(), 8);
-        QCOMPARE(controller()->releaseRefusalLine(R::Signature),
-                 QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin imzası bu programın anahtarıyla doğrulanamadı."));
+        QCOMPARE(
+            controller()->releaseRefusalLine(R::Signature),
+            QStringLiteral("Güncelleme reddedildi: sürüm bildiriminin imzası bu programın anahtarıyla doğrulanamadı."));
     }
 
     void skipIsKeptAndMandatoryCannotBeSkipped()
@@ -394,13 +408,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("lineName");
         QTest::newRow("package") << QByteArray("package") << int(UpdateController::Package)
-                                 << "Bu kopyayı sistemin paket yöneticisi günceller." << "kurulumSatiri";
+                                 << "Bu kopyayı sistemin paket yöneticisi günceller."
+                                 << "kurulumSatiri";
         QTest::newRow("no marker") << QByteArray("<none>") << int(UpdateController::NotUpdatable)
                                    << "Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu bir klasörde çalışmıyor."
                                    << "kurulumSatiri";
-        QTest::newRow("unknown word") << QByteArray("portable") << int(UpdateController::NotUpdatable)
-                                      << "Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu bir klasörde çalışmıyor."
-                                      << "kurulumSatiri";
+        QTest::newRow("unknown word")
+            << QByteArray("portable") << int(UpdateController::NotUpdatable)
+            << "Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu bir klasörde çalışmıyor."
+            << "kurulumSatiri";
         QTest::newRow("another copy updating") << QByteArray("<held>") << int(UpdateController::SelfUpdate)
                                                << "Güncelleme, programın açık olan başka bir kopyasında sürüyor."
                                                << "baskaKopyaSatiri";

@@ -105,8 +105,8 @@ class TstInstallKill : public QObject
         const Files next = newRelease();
         release_fixture::writeAll(app, old);
         release_fixture::mark(app);
-        QFile::setPermissions(app + QStringLiteral("/norvik-keral"), QFile::permissions(app + QStringLiteral("/norvik-keral"))
-                                                                      | QFile::ExeOwner);
+        QFile::setPermissions(app + QStringLiteral("/norvik-keral"),
+                              QFile::permissions(app + QStringLiteral("/norvik-keral")) | QFile::ExeOwner);
         nlohmann::json hashes = nlohmann::json::array();
         for (auto it = next.cbegin(); it != next.cend(); ++it) {
             if (old.value(it.key()) == it.value() && old.contains(it.key()))
@@ -127,7 +127,8 @@ class TstInstallKill : public QObject
     int stepOf(const QString &name)
     {
         QString list;
-        const Run whole = probe({QStringLiteral("install"), prepare(QStringLiteral("count"), &list), list, QStringLiteral("0")});
+        const Run whole =
+            probe({QStringLiteral("install"), prepare(QStringLiteral("count"), &list), list, QStringLiteral("0")});
         return int(whole.steps.indexOf(name)) + 1;
     }
 
@@ -156,7 +157,8 @@ class TstInstallKill : public QObject
         expectedNew.insert(QStringLiteral("data/only-old.dat"), m_old.value(QStringLiteral("data/only-old.dat")));
         const bool whollyNew = now == expectedNew;
         QVERIFY2(whollyOld || whollyNew, qPrintable(where + QStringLiteral(": a mix of releases")));
-        QVERIFY2(!norvik::updater::files::present(app + QStringLiteral("/update/.updater/journal.json")), qPrintable(where));
+        QVERIFY2(!norvik::updater::files::present(app + QStringLiteral("/update/.updater/journal.json")),
+                 qPrintable(where));
         QVERIFY2(!norvik::updater::files::present(app + QStringLiteral("/update/.updater/backup")), qPrintable(where));
         *isNew = whollyNew;
     }
@@ -188,7 +190,8 @@ private Q_SLOTS:
     void killedAtEveryStep()
     {
         QString list;
-        const Run whole = probe({QStringLiteral("install"), prepare(QStringLiteral("count"), &list), list, QStringLiteral("0")});
+        const Run whole =
+            probe({QStringLiteral("install"), prepare(QStringLiteral("count"), &list), list, QStringLiteral("0")});
         const int steps = int(whole.steps.size());
         QVERIFY(steps >= 20);
         const int decided = int(whole.steps.indexOf(QStringLiteral("journal written"))) + 1;
@@ -207,7 +210,8 @@ private Q_SLOTS:
             }
             const Run recovered = probe({QStringLiteral("recover"), app, QStringLiteral("0")});
             const QString where = QStringLiteral("killed after step %1 (%2)").arg(k).arg(whole.steps[k - 1]);
-            QVERIFY2(recovered.exitCode == 0 && !recovered.crashed, qPrintable(where + QLatin1Char('\n') + recovered.output));
+            QVERIFY2(recovered.exitCode == 0 && !recovered.crashed,
+                     qPrintable(where + QLatin1Char('\n') + recovered.output));
             bool isNew = false;
             verifyWhole(app, where, &isNew);
             if (QTest::currentTestFailed())
@@ -221,7 +225,8 @@ private Q_SLOTS:
     void missingDownloadRollsBack()
     {
         QString list;
-        const Run whole = probe({QStringLiteral("install"), prepare(QStringLiteral("count"), &list), list, QStringLiteral("0")});
+        const Run whole =
+            probe({QStringLiteral("install"), prepare(QStringLiteral("count"), &list), list, QStringLiteral("0")});
         const int mid = int(whole.steps.indexOf(QStringLiteral("new in: lib/lib2.so"))) + 1;
         QVERIFY(mid > 0);
         const QString app = prepare(QStringLiteral("rollback"), &list);
@@ -288,7 +293,8 @@ private Q_SLOTS:
         QVERIFY(release_fixture::write(obstacle + QStringLiteral("/in-the-way"), "x"));
 
         const Run failed = probe({QStringLiteral("recover"), app, QStringLiteral("0")});
-        QVERIFY2(failed.exitCode == 1 && failed.output.contains(QLatin1String("outcome: 3")), qPrintable(failed.output));
+        QVERIFY2(failed.exitCode == 1 && failed.output.contains(QLatin1String("outcome: 3")),
+                 qPrintable(failed.output));
         QVERIFY(QFileInfo(journal).isFile());
         QCOMPARE(release_fixture::state(QFileInfo(backup).path()).value(QStringLiteral("lib0.so")),
                  m_old.value(QStringLiteral("lib/lib0.so")));
@@ -305,7 +311,8 @@ private Q_SLOTS:
         QVERIFY(release_fixture::write(otherList, QByteArray::fromStdString(others.dump())));
         const Run next = probe({QStringLiteral("install"), app, otherList, QStringLiteral("0")});
         QCOMPARE(next.exitCode, 1);
-        QVERIFY2(next.output.contains(QLatin1String("no new install starts until it is resolved")), qPrintable(next.output));
+        QVERIFY2(next.output.contains(QLatin1String("no new install starts until it is resolved")),
+                 qPrintable(next.output));
         QVERIFY(QFileInfo(journal).isFile());
         QCOMPARE(release_fixture::state(QFileInfo(backup).path()).value(QStringLiteral("lib0.so")),
                  m_old.value(QStringLiteral("lib/lib0.so")));
@@ -334,12 +341,14 @@ private Q_SLOTS:
             const UpdateLock mine = UpdateLock::take(folder);
             QVERIFY(!mine.held());
             QCOMPARE(mine.refusal(), UpdateLock::Refusal::Busy);
-            QVERIFY2(mine.error().contains(QLatin1String("in progress in another running copy")), qPrintable(mine.error()));
+            QVERIFY2(mine.error().contains(QLatin1String("in progress in another running copy")),
+                     qPrintable(mine.error()));
 
             const Run install = probe({QStringLiteral("install"), app, list, QStringLiteral("0")});
             QCOMPARE(install.exitCode, 1);
-            QVERIFY2(install.output.contains(QLatin1String("refused: an update is in progress in another running copy")),
-                     qPrintable(install.output));
+            QVERIFY2(
+                install.output.contains(QLatin1String("refused: an update is in progress in another running copy")),
+                qPrintable(install.output));
             QCOMPARE(release_fixture::state(app), m_old);
             other.process.kill(); // a copy that dies lets go of the lock
             QVERIFY(other.process.waitForFinished(5000));
@@ -469,7 +478,8 @@ private Q_SLOTS:
         QStringList wrapper;
         if (::geteuid() == 0) {
             // Root writes anywhere: the download runs as a user who may only read.
-            QFile::setPermissions(m_work.path(), QFile::permissions(m_work.path()) | QFile::ReadOther | QFile::ExeOther);
+            QFile::setPermissions(m_work.path(),
+                                  QFile::permissions(m_work.path()) | QFile::ReadOther | QFile::ExeOther);
             QFile::setPermissions(list, QFile::permissions(list) | QFile::ReadOther);
             wrapper = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                        QStringLiteral("--clear-groups")};

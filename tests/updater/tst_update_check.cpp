@@ -11,11 +11,11 @@
 #include "signed_release.h"
 #include "untrusted_certificate.h"
 
+#include <tls/trusted_authority.h>
 #include <updater/blake2b.h>
 #include <updater/curl_transfers.h>
 #include <updater/file_ops.h>
 #include <updater/installer.h>
-#include <tls/trusted_authority.h>
 #include <updater/update_check.h>
 #include <updater/update_controller.h>
 #include <updater/update_download.h>
@@ -106,7 +106,8 @@ ReleaseFile listed(const QString &name, const QByteArray &content)
 // What the fixture answers with `content`, by length.
 nlohmann::json answerWith(const QByteArray &content)
 {
-    return {{"status", 200}, {"headers", {{"content-type", "application/octet-stream"}}}, {"body", content.toStdString()}};
+    return {
+        {"status", 200}, {"headers", {{"content-type", "application/octet-stream"}}}, {"body", content.toStdString()}};
 }
 
 QByteArray readFile(const QString &path)
@@ -121,16 +122,20 @@ QByteArray readFile(const QString &path)
 void scriptSignedRelease(HttpsFixture &fixture, const QString &folder, const std::string &hashes)
 {
     using Json = nlohmann::json;
-    const Json item = {{"version", "9.0.0"}, {"shortVersion", 900}, {"changes", Json::array()}, {"date", "d"},
-                       {"mandatory", true}, {"url", (fixture.url() + folder).toStdString()}, {"platform", "windows"}};
-    fixture.script(QStringLiteral("/info"), Json::array({{{"status", 200},
-                                                          {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"},
-                                                                    {"items", Json::array({item})}}}}}));
-    const QByteArray statement = signed_release::statement(900, QStringLiteral("windows"), QByteArray::fromStdString(hashes),
-                                                           QDateTime::currentDateTimeUtc().addDays(1));
-    fixture.script(folder + QStringLiteral("/release.json"), Json::array({{{"status", 200}, {"body", statement.toStdString()}}}));
+    const Json item = {{"version", "9.0.0"},   {"shortVersion", 900}, {"changes", Json::array()},
+                       {"date", "d"},          {"mandatory", true},   {"url", (fixture.url() + folder).toStdString()},
+                       {"platform", "windows"}};
+    fixture.script(
+        QStringLiteral("/info"),
+        Json::array({{{"status", 200},
+                      {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"}, {"items", Json::array({item})}}}}}));
+    const QByteArray statement = signed_release::statement(
+        900, QStringLiteral("windows"), QByteArray::fromStdString(hashes), QDateTime::currentDateTimeUtc().addDays(1));
+    fixture.script(folder + QStringLiteral("/release.json"),
+                   Json::array({{{"status", 200}, {"body", statement.toStdString()}}}));
     fixture.script(folder + QStringLiteral("/release.json.sig"),
-                   Json::array({{{"status", 200}, {"body", signed_release::sign(signed_release::devKey(), statement).toStdString()}}}));
+                   Json::array({{{"status", 200},
+                                 {"body", signed_release::sign(signed_release::devKey(), statement).toStdString()}}}));
     fixture.script(folder + QStringLiteral("/hashes.json"), Json::array({{{"status", 200}, {"body", hashes}}}));
 }
 
@@ -176,7 +181,8 @@ class TstUpdateCheck : public QObject
         release_fixture::writeAll(app, installed);
         release_fixture::mark(app);
         m_host.reset();
-        m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("test"), running}, app + QStringLiteral("/norvik-keral"));
+        m_host = std::make_unique<UpdateHost>(BuildVersion{QStringLiteral("test"), running},
+                                              app + QStringLiteral("/norvik-keral"));
         return app;
     }
 
@@ -185,7 +191,8 @@ class TstUpdateCheck : public QObject
     {
         const QString from = m_work.filePath(QStringLiteral("release%1").arg(m_nextVersion));
         release_fixture::writeAll(from, files);
-        const QString error = m_server.publish(from, QStringLiteral("%1.0.0").arg(m_nextVersion / 100), m_nextVersion, extra);
+        const QString error =
+            m_server.publish(from, QStringLiteral("%1.0.0").arg(m_nextVersion / 100), m_nextVersion, extra);
         if (!error.isEmpty())
             qWarning().noquote() << error;
         return error.isEmpty() ? m_nextVersion++ : -1;
@@ -232,8 +239,10 @@ private Q_SLOTS:
         QCOMPARE(out.offer->version, QStringLiteral("%1.0.0").arg(version / 100));
         QCOMPARE(out.offer->shortVersion, version);
         QVERIFY(!out.offer->mandatory);
-        QCOMPARE(out.offer->changeMessages, (QStringList{QStringLiteral("Giriş düzeltildi"), QStringLiteral("Yeni tema")}));
-        QCOMPARE(out.offer->folder.toString(), m_server.url() + QStringLiteral("/guncellemeler/windows/%1").arg(version));
+        QCOMPARE(out.offer->changeMessages,
+                 (QStringList{QStringLiteral("Giriş düzeltildi"), QStringLiteral("Yeni tema")}));
+        QCOMPARE(out.offer->folder.toString(),
+                 m_server.url() + QStringLiteral("/guncellemeler/windows/%1").arg(version));
         QStringList changed = relativesOf(out.offer->files);
         changed.sort();
         QCOMPARE(changed, (QStringList{QStringLiteral("lib/libold.so"), QStringLiteral("lib/sub dir/ğüş.so"),
@@ -291,13 +300,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folderUrl"); // "{}" is the fixture's address
         QTest::addColumn<QString>("hashPath");
         QTest::addColumn<QString>("error");
-        QTest::newRow("one level up") << "{}/r" << "..\\outside.txt" << "refused path";
-        QTest::newRow("climbing out") << "{}/r" << "..\\..\\outside.txt" << "refused path";
-        QTest::newRow("absolute") << "{}/r" << "/tmp/outside.txt" << "refused path";
-        QTest::newRow("drive") << "{}/r" << "C:\\outside.txt" << "refused path";
-        QTest::newRow("UNC") << "{}/r" << "\\\\host\\share\\x" << "refused path";
-        QTest::newRow("into the update folder") << "{}/r" << "update\\norvik-keral" << "refused path";
-        QTest::newRow("a release folder over plain http") << "http://127.0.0.1:9/r" << "x" << "not an https address";
+        QTest::newRow("one level up") << "{}/r"
+                                      << "..\\outside.txt"
+                                      << "refused path";
+        QTest::newRow("climbing out") << "{}/r"
+                                      << "..\\..\\outside.txt"
+                                      << "refused path";
+        QTest::newRow("absolute") << "{}/r"
+                                  << "/tmp/outside.txt"
+                                  << "refused path";
+        QTest::newRow("drive") << "{}/r"
+                               << "C:\\outside.txt"
+                               << "refused path";
+        QTest::newRow("UNC") << "{}/r"
+                             << "\\\\host\\share\\x"
+                             << "refused path";
+        QTest::newRow("into the update folder") << "{}/r"
+                                                << "update\\norvik-keral"
+                                                << "refused path";
+        QTest::newRow("a release folder over plain http") << "http://127.0.0.1:9/r"
+                                                          << "x"
+                                                          << "not an https address";
     }
 
     void hostileDocumentsFailClosed()
@@ -315,12 +338,15 @@ private Q_SLOTS:
         // Signed as the release tooling would: the statement does not vet the paths.
         scriptSignedRelease(fixture, QStringLiteral("/r"), hashes.dump());
         if (!folderUrl.startsWith(fixture.url())) {
-            const Json item = {{"version", "9.0.0"}, {"shortVersion", 900}, {"changes", Json::array()}, {"date", "d"},
-                               {"mandatory", true}, {"url", folderUrl.toStdString()}, {"platform", "windows"}};
+            const Json item = {{"version", "9.0.0"},   {"shortVersion", 900}, {"changes", Json::array()},
+                               {"date", "d"},          {"mandatory", true},   {"url", folderUrl.toStdString()},
+                               {"platform", "windows"}};
             fixture.reset();
-            fixture.script(QStringLiteral("/info"), Json::array({{{"status", 200},
-                                                                  {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"},
-                                                                            {"items", Json::array({item})}}}}}));
+            fixture.script(
+                QStringLiteral("/info"),
+                Json::array(
+                    {{{"status", 200},
+                      {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"}, {"items", Json::array({item})}}}}}));
         }
         // The application's folder and everything beside it (where "..\\" leads) stay as they were.
         install(release1(), 100);
@@ -400,14 +426,19 @@ private Q_SLOTS:
         const QString folder = QStringLiteral("/rel%2Fx/v%20900");
         const QByteArray content = "the new program";
         const QByteArray hashes = QByteArray::fromStdString(
-            Json::array({{{"path", "norvik-keral"}, {"calculatedHash", listed("x", content).calculatedHash.toStdString()},
+            Json::array({{{"path", "norvik-keral"},
+                          {"calculatedHash", listed("x", content).calculatedHash.toStdString()},
                           {"length", content.size()}}})
                 .dump());
-        const Json item = {{"version", "9.0.0"}, {"shortVersion", 900}, {"changes", Json::array()}, {"date", "d"},
-                           {"mandatory", false}, {"url", (fixture.url() + folder).toStdString()}, {"platform", "windows"}};
-        fixture.script(QStringLiteral("/info"), Json::array({{{"status", 200},
-                                                              {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"},
-                                                                        {"items", Json::array({item})}}}}}));
+        const Json item = {{"version", "9.0.0"},       {"shortVersion", 900},
+                           {"changes", Json::array()}, {"date", "d"},
+                           {"mandatory", false},       {"url", (fixture.url() + folder).toStdString()},
+                           {"platform", "windows"}};
+        fixture.script(
+            QStringLiteral("/info"),
+            Json::array(
+                {{{"status", 200},
+                  {"body", {{"appName", "Norvik Keral"}, {"descriptipn", "x"}, {"items", Json::array({item})}}}}}));
 
         qint64 version = 900;
         QString platform = QStringLiteral("windows");
@@ -422,11 +453,12 @@ private Q_SLOTS:
         if (change == QLatin1String("not json"))
             statement = "shortVersion=900";
         else if (change == QLatin1String("expiry form"))
-            statement.replace(signed_release::utcText(expires).toLatin1(), expires.toString(Qt::RFC2822Date).toLatin1());
+            statement.replace(signed_release::utcText(expires).toLatin1(),
+                              expires.toString(Qt::RFC2822Date).toLatin1());
         else if (change == QLatin1String("too large"))
             statement.insert(1, "\"pad\": \"" + QByteArray(70 * 1024, 'p') + "\", ");
-        QByteArray signature =
-            signed_release::sign(change == QLatin1String("other key") ? signed_release::otherKey() : signed_release::devKey(), statement);
+        QByteArray signature = signed_release::sign(
+            change == QLatin1String("other key") ? signed_release::otherKey() : signed_release::devKey(), statement);
         QVERIFY(!signature.isEmpty());
         QByteArray served = hashes;
         if (change == QLatin1String("statement byte"))
@@ -440,8 +472,10 @@ private Q_SLOTS:
         const auto answer = [](int status, const QByteArray &body) {
             return Json::array({{{"status", status}, {"body", body.toStdString()}}});
         };
-        fixture.script(folder + QStringLiteral("/release.json"), answer(change == QLatin1String("no statement") ? 404 : 200, statement));
-        fixture.script(folder + QStringLiteral("/release.json.sig"), answer(change == QLatin1String("no signature") ? 404 : 200, signature));
+        fixture.script(folder + QStringLiteral("/release.json"),
+                       answer(change == QLatin1String("no statement") ? 404 : 200, statement));
+        fixture.script(folder + QStringLiteral("/release.json.sig"),
+                       answer(change == QLatin1String("no signature") ? 404 : 200, signature));
         fixture.script(folder + QStringLiteral("/hashes.json"), answer(200, served));
         fixture.script(folder + QStringLiteral("/norvik-keral"), Json::array({answerWith(content)}));
 
@@ -529,14 +563,17 @@ private Q_SLOTS:
         RawHttpsServer server;
         const QString started = server.start();
         QVERIFY2(started.isEmpty(), qPrintable(started));
-        const QByteArray statement = signed_release::statement(900, QStringLiteral("windows"), "[]", QDateTime::currentDateTimeUtc().addDays(1));
-        const QByteArray info = QStringLiteral(R"({"appName":"N","descriptipn":"x","items":[{"version":"9","shortVersion":900,)"
-                                               R"("changes":[],"date":"d","mandatory":false,"url":"%1/r","platform":"windows"}]})")
-                                    .arg(server.url())
-                                    .toUtf8();
+        const QByteArray statement =
+            signed_release::statement(900, QStringLiteral("windows"), "[]", QDateTime::currentDateTimeUtc().addDays(1));
+        const QByteArray info =
+            QStringLiteral(R"({"appName":"N","descriptipn":"x","items":[{"version":"9","shortVersion":900,)"
+                           R"("changes":[],"date":"d","mandatory":false,"url":"%1/r","platform":"windows"}]})")
+                .arg(server.url())
+                .toUtf8();
         const auto whole = [](const QByteArray &body) {
             return [body](QSslSocket *socket, const QByteArray &) {
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                              + body);
             };
         };
         server.answer("/info", whole(info));
@@ -665,7 +702,8 @@ private Q_SLOTS:
             QCOMPARE(*failure, DownloadWorker::Failure::Network);
         }
         const QStringList resumed = m_server.releaseRequests();
-        QVERIFY2(resumed.contains(QStringLiteral("/guncellemeler/windows/%1/data/big.bin bytes=%2-").arg(version).arg(firstCut)),
+        QVERIFY2(resumed.contains(
+                     QStringLiteral("/guncellemeler/windows/%1/data/big.bin bytes=%2-").arg(version).arg(firstCut)),
                  qPrintable(resumed.join(QLatin1Char('\n'))));
         const qint64 secondCut = QFileInfo(partial).size();
         QVERIFY2(secondCut > firstCut && secondCut < bigSize, qPrintable(QString::number(secondCut)));
@@ -675,7 +713,8 @@ private Q_SLOTS:
         const DownloadOutcome d = download(folder, *out.offer);
         QVERIFY2(d.succeeded, qPrintable(d.detail));
         const QStringList last = m_server.releaseRequests();
-        QVERIFY2(last.contains(QStringLiteral("/guncellemeler/windows/%1/data/big.bin bytes=%2-").arg(version).arg(secondCut)),
+        QVERIFY2(last.contains(
+                     QStringLiteral("/guncellemeler/windows/%1/data/big.bin bytes=%2-").arg(version).arg(secondCut)),
                  qPrintable(last.join(QLatin1Char('\n'))));
         const auto digest = hashFile(folder.stagedPath(big.relative));
         QVERIFY(digest);
@@ -733,7 +772,8 @@ private Q_SLOTS:
             }
         });
         server.answer("/second", [second](QSslSocket *socket, const QByteArray &) {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(second.size()) + "\r\n\r\n" + second);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(second.size()) + "\r\n\r\n"
+                          + second);
         });
 
         CurlTransfers network;
@@ -817,7 +857,8 @@ private Q_SLOTS:
         }
         install(release1(), 100);
         const AppFolder folder = m_host->applicationFolder();
-        const DownloadOutcome d = download(folder, QUrl(server.url() + QStringLiteral("/r")), files, std::chrono::seconds(1));
+        const DownloadOutcome d =
+            download(folder, QUrl(server.url() + QStringLiteral("/r")), files, std::chrono::seconds(1));
         QVERIFY2(d.succeeded || !mustSucceed, qPrintable(d.detail));
         if (d.succeeded) {
             for (int i = 0; i < files.size(); ++i)
@@ -829,7 +870,9 @@ private Q_SLOTS:
         QSet<int> connections;
         for (const RawHttpsServer::Request &r : server.requests())
             QVERIFY2(!std::exchange(connections, connections + QSet<int>{r.connection}).contains(r.connection),
-                     qPrintable(QStringLiteral("connection %1 was used again for %2").arg(r.connection).arg(QString::fromLatin1(r.path))));
+                     qPrintable(QStringLiteral("connection %1 was used again for %2")
+                                    .arg(r.connection)
+                                    .arg(QString::fromLatin1(r.path))));
     }
 
     // A transfer that goes silent fails and keeps what came for the next attempt; one
@@ -865,8 +908,9 @@ private Q_SLOTS:
         }
         fixture.script(QStringLiteral("/r/data.bin"),
                        Json::array({{{"status", 200},
-                                     {"headers", {{"content-type", "application/octet-stream"},
-                                                  {"content-length", std::to_string(content.size())}}},
+                                     {"headers",
+                                      {{"content-type", "application/octet-stream"},
+                                       {"content-length", std::to_string(content.size())}}},
                                      {"chunks", chunks}}}));
         const ReleaseFile file = listed(QStringLiteral("data.bin"), content);
         install(release1(), 100);
@@ -880,7 +924,8 @@ private Q_SLOTS:
             // What came is kept for the next attempt.
             QCOMPARE(*out.failure, DownloadWorker::Failure::Network);
             const QByteArray partial = readFile(DownloadWorker::partialPath(folder, file));
-            QVERIFY2(partial.size() >= kPiece && partial.size() < content.size(), qPrintable(QString::number(partial.size())));
+            QVERIFY2(partial.size() >= kPiece && partial.size() < content.size(),
+                     qPrintable(QString::number(partial.size())));
             QVERIFY(content.startsWith(partial));
         }
     }
@@ -919,7 +964,8 @@ private Q_SLOTS:
             Json chunks = Json::array();
             for (qsizetype at = 0; at < first.size(); at += 70000)
                 chunks.push_back({{"data", first.mid(at, 70000).toStdString()}});
-            replies.push_back({{"status", 200}, {"headers", {{"content-type", "application/octet-stream"}}}, {"chunks", chunks}});
+            replies.push_back(
+                {{"status", 200}, {"headers", {{"content-type", "application/octet-stream"}}}, {"chunks", chunks}});
         } else if (shape == QLatin1String("redirect")) {
             replies.push_back({{"status", 302}, {"headers", {{"location", "/r/moved/data.bin"}}}});
             fixture.script(QStringLiteral("/r/moved/data.bin"), Json::array({answerWith(first)}));
@@ -936,7 +982,8 @@ private Q_SLOTS:
         fixture.script(QStringLiteral("/r/data.bin"), replies);
         fixture.script(QStringLiteral("/r/second.bin"), Json::array({answerWith(second)}));
 
-        const QList<ReleaseFile> files{listed(QStringLiteral("data.bin"), first), listed(QStringLiteral("second.bin"), second)};
+        const QList<ReleaseFile> files{listed(QStringLiteral("data.bin"), first),
+                                       listed(QStringLiteral("second.bin"), second)};
         install(release1(), 100);
         const AppFolder folder = m_host->applicationFolder();
         const DownloadOutcome d = download(folder, QUrl(fixture.url() + QStringLiteral("/r")), files);

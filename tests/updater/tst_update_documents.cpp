@@ -2,12 +2,12 @@
 // "hashes.json" with every key required and typed, the item on offer, the hostile paths
 // "hashes.json" may hold, the addresses of a release folder's files, the release
 // statement's form and signature, the install journal, and the texts the card fills in.
+#include "signed_release.h"
 #include <updater/download_worker.h>
 #include <updater/hash_list.h>
 #include <updater/install_journal.h>
 #include <updater/release_path.h>
 #include <updater/release_statement.h>
-#include "signed_release.h"
 #include <updater/update_controller.h>
 #include <updater/update_info.h>
 #include <updater/update_texts.h>
@@ -41,14 +41,16 @@ void updateInfoRows()
     QTest::addColumn<QString>("error");   // part of the refusal
 
     const auto row = [](const char *name, const std::string &text, const char *offered, const char *error = "") {
-        QTest::newRow(name) << QByteArray::fromStdString(text) << QString::fromUtf8(offered) << QString::fromUtf8(error);
+        QTest::newRow(name) << QByteArray::fromStdString(text) << QString::fromUtf8(offered)
+                            << QString::fromUtf8(error);
     };
     row("one windows item", document(item("windows", 120, "1.2.0")), "1.2.0");
-    row("newest of several", document(item("windows", 110, "1.1.0") + "," + item("windows", 130, "1.3.0") + ","
-                                      + item("windows", 120, "1.2.0")),
+    row("newest of several",
+        document(item("windows", 110, "1.1.0") + "," + item("windows", 130, "1.3.0") + ","
+                 + item("windows", 120, "1.2.0")),
         "1.3.0");
-    row("equal numbers: the later one", document(item("windows", 130, "1.3.0-a") + "," + item("windows", 130, "1.3.0-b")),
-        "1.3.0-b");
+    row("equal numbers: the later one",
+        document(item("windows", 130, "1.3.0-a") + "," + item("windows", 130, "1.3.0-b")), "1.3.0-b");
     row("a higher linux item is ignored", document(item("windows", 120, "1.2.0") + "," + item("linux", 900, "9.0.0")),
         "1.2.0");
     row("no windows item", document(item("linux", 900, "9.0.0")), "-");
@@ -64,25 +66,44 @@ void updateInfoRows()
     row("items not a list", R"({"appName":"a","descriptipn":"x","items":{}})", "!", "\"items\" is not a list");
     row("appName a number", R"({"appName":5,"descriptipn":"x","items":[]})", "!", "\"appName\" is not a text");
     row("item not an object", document("5"), "!", "items[0]: is not an object");
-    row("shortVersion as text", document(R"({"version":"1","shortVersion":"120","changes":[],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
+    row("shortVersion as text",
+        document(
+            R"({"version":"1","shortVersion":"120","changes":[],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
         "!", "\"shortVersion\" is not a whole number");
-    row("shortVersion with a fraction", document(R"({"version":"1","shortVersion":1.5,"changes":[],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
+    row("shortVersion with a fraction",
+        document(
+            R"({"version":"1","shortVersion":1.5,"changes":[],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
         "!", "\"shortVersion\" is not a whole number");
-    row("shortVersion too large", document(R"({"version":"1","shortVersion":18446744073709551615,"changes":[],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
+    row("shortVersion too large",
+        document(
+            R"({"version":"1","shortVersion":18446744073709551615,"changes":[],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
         "!", "too large");
-    row("mandatory as text", document(R"({"version":"1","shortVersion":1,"changes":[],"date":"d","mandatory":"no","url":"https://h/u","platform":"windows"})"),
+    row("mandatory as text",
+        document(
+            R"({"version":"1","shortVersion":1,"changes":[],"date":"d","mandatory":"no","url":"https://h/u","platform":"windows"})"),
         "!", "\"mandatory\" is not true or false");
-    row("url missing", document(R"({"version":"1","shortVersion":1,"changes":[],"date":"d","mandatory":false,"platform":"windows"})"),
+    row("url missing",
+        document(R"({"version":"1","shortVersion":1,"changes":[],"date":"d","mandatory":false,"platform":"windows"})"),
         "!", "\"url\" is missing");
-    row("date missing", document(R"({"version":"1","shortVersion":1,"changes":[],"mandatory":false,"url":"https://h/u","platform":"windows"})"),
+    row("date missing",
+        document(
+            R"({"version":"1","shortVersion":1,"changes":[],"mandatory":false,"url":"https://h/u","platform":"windows"})"),
         "!", "\"date\" is missing");
-    row("platform null", document(R"({"version":"1","shortVersion":1,"changes":[],"date":"d","mandatory":false,"url":"https://h/u","platform":null})"),
+    row("platform null",
+        document(
+            R"({"version":"1","shortVersion":1,"changes":[],"date":"d","mandatory":false,"url":"https://h/u","platform":null})"),
         "!", "\"platform\" is not a text");
-    row("change without message", document(R"({"version":"1","shortVersion":1,"changes":[{"type":null}],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
+    row("change without message",
+        document(
+            R"({"version":"1","shortVersion":1,"changes":[{"type":null}],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
         "!", "changes[0]: the key \"message\" is missing");
-    row("change without type", document(R"({"version":"1","shortVersion":1,"changes":[{"message":"m"}],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
+    row("change without type",
+        document(
+            R"({"version":"1","shortVersion":1,"changes":[{"message":"m"}],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
         "!", "changes[0]: the key \"type\" is missing");
-    row("change type a number", document(R"({"version":"1","shortVersion":1,"changes":[{"type":3,"message":"m"}],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
+    row("change type a number",
+        document(
+            R"({"version":"1","shortVersion":1,"changes":[{"type":3,"message":"m"}],"date":"d","mandatory":false,"url":"https://h/u","platform":"windows"})"),
         "!", "\"type\" is neither a text nor null");
     row("a bad item refuses the whole document, even a linux one",
         document(item("windows", 120, "1.2.0") + R"(,{"platform":"linux"})"), "!", "items[1]");
@@ -95,7 +116,8 @@ void hashListRows()
     QTest::addColumn<int>("entries"); // -1: refused
     QTest::addColumn<QString>("error");
     QTest::newRow("two files") << QByteArray(R"([{"path":"norvik-keral","calculatedHash":"AAA=","length":5},
-        {"path":"lib\\a.so","calculatedHash":"BBB=","length":0}])") << 2 << QString();
+        {"path":"lib\\a.so","calculatedHash":"BBB=","length":0}])")
+                               << 2 << QString();
     QTest::newRow("empty list") << QByteArray("[]") << 0 << QString();
     QTest::newRow("an object") << QByteArray(R"({"path":"a"})") << -1 << QStringLiteral("not a list");
     QTest::newRow("not JSON") << QByteArray("Not Found") << -1 << QStringLiteral("not JSON");
@@ -118,10 +140,13 @@ void hashListRows()
 // form, an unknown state, a missing key, no JSON object.
 std::vector<const char *> badJournals()
 {
-    return {R"({"state":"installing","version":"1","shortVersion":1,"files":[{"path":"../x","calculatedHash":"A","length":1,"existed":true}]})",
-                                R"({"state":"installing","version":"1","shortVersion":1,"files":[{"path":"a\\b","calculatedHash":"A","length":1,"existed":true}]})",
-                                R"({"state":"done","version":"1","shortVersion":1,"files":[]})",
-                                R"({"state":"installing","version":"1","files":[]})", "{", "[]"};
+    return {
+        R"({"state":"installing","version":"1","shortVersion":1,"files":[{"path":"../x","calculatedHash":"A","length":1,"existed":true}]})",
+        R"({"state":"installing","version":"1","shortVersion":1,"files":[{"path":"a\\b","calculatedHash":"A","length":1,"existed":true}]})",
+        R"({"state":"done","version":"1","shortVersion":1,"files":[]})",
+        R"({"state":"installing","version":"1","files":[]})",
+        "{",
+        "[]"};
 }
 
 } // namespace
@@ -180,12 +205,42 @@ private Q_SLOTS:
     void hostilePaths_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char *p : {"", "\\", "/", "/etc/passwd", "\\Windows\\System32\\x.dll", "\\\\server\\share\\x.dll",
-                              "//server/share/x.dll", "C:\\Windows\\x.dll", "C:x.dll", "c:/x", "x.dll:stream",
-                              "..", "..\\x.dll", "../x.dll", "lib\\..\\..\\x.dll", "lib/../../x", "a\\.\\b", ".",
-                              "a\\\\b", "a//b", "lib\\", "lib/", "...", "...\\x", ".. \\x", "a. \\b", "x.dll.", "x ",
-                              "update\\norvik-keral", "UPDATE\\x", "Update/x", "update", ".updater\\journal.json",
-                              "a\tb", "a\nb", "a\x7f"}) {
+        for (const char *p : {"",
+                              "\\",
+                              "/",
+                              "/etc/passwd",
+                              "\\Windows\\System32\\x.dll",
+                              "\\\\server\\share\\x.dll",
+                              "//server/share/x.dll",
+                              "C:\\Windows\\x.dll",
+                              "C:x.dll",
+                              "c:/x",
+                              "x.dll:stream",
+                              "..",
+                              "..\\x.dll",
+                              "../x.dll",
+                              "lib\\..\\..\\x.dll",
+                              "lib/../../x",
+                              "a\\.\\b",
+                              ".",
+                              "a\\\\b",
+                              "a//b",
+                              "lib\\",
+                              "lib/",
+                              "...",
+                              "...\\x",
+                              ".. \\x",
+                              "a. \\b",
+                              "x.dll.",
+                              "x ",
+                              "update\\norvik-keral",
+                              "UPDATE\\x",
+                              "Update/x",
+                              "update",
+                              ".updater\\journal.json",
+                              "a\tb",
+                              "a\nb",
+                              "a\x7f"}) {
             QTest::newRow(p) << QString::fromUtf8(p);
         }
         QTest::newRow("a NUL inside") << QString::fromUtf8("a\0b", 3);
@@ -206,13 +261,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("relative");
-        QTest::newRow("a file") << "norvik-keral" << "norvik-keral";
-        QTest::newRow("backslashes") << "data\\flutter_assets\\x.json" << "data/flutter_assets/x.json";
-        QTest::newRow("slashes") << "lib/a.so" << "lib/a.so";
-        QTest::newRow("dots inside names") << "a..b\\.hidden\\x.y" << "a..b/.hidden/x.y";
-        QTest::newRow("update as a later segment") << "lib\\update\\x" << "lib/update/x";
-        QTest::newRow("a name starting with update") << "updater.dll" << "updater.dll";
-        QTest::newRow("Turkish letters and spaces") << "lib\\ğüş çalışma.dll" << "lib/ğüş çalışma.dll";
+        QTest::newRow("a file") << "norvik-keral"
+                                << "norvik-keral";
+        QTest::newRow("backslashes") << "data\\flutter_assets\\x.json"
+                                     << "data/flutter_assets/x.json";
+        QTest::newRow("slashes") << "lib/a.so"
+                                 << "lib/a.so";
+        QTest::newRow("dots inside names") << "a..b\\.hidden\\x.y"
+                                           << "a..b/.hidden/x.y";
+        QTest::newRow("update as a later segment") << "lib\\update\\x"
+                                                   << "lib/update/x";
+        QTest::newRow("a name starting with update") << "updater.dll"
+                                                     << "updater.dll";
+        QTest::newRow("Turkish letters and spaces") << "lib\\ğüş çalışma.dll"
+                                                    << "lib/ğüş çalışma.dll";
     }
 
     void confinedPaths()
@@ -249,14 +311,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("address");
-        QTest::newRow("plain") << "https://h:9000/guncellemeler/windows/101" << "hashes.json"
+        QTest::newRow("plain") << "https://h:9000/guncellemeler/windows/101"
+                               << "hashes.json"
                                << "https://h:9000/guncellemeler/windows/101/hashes.json";
-        QTest::newRow("escaped slash in the folder") << "https://h/rel%2Fx/v%20900" << "release.json"
+        QTest::newRow("escaped slash in the folder") << "https://h/rel%2Fx/v%20900"
+                                                     << "release.json"
                                                      << "https://h/rel%2Fx/v%20900/release.json";
-        QTest::newRow("a folder ending in /") << "https://h/r/" << "lib/a.so" << "https://h/r/lib/a.so";
-        QTest::newRow("spaces and letters beyond ASCII") << "https://h/r" << "lib/sub dir/ğüş.so"
+        QTest::newRow("a folder ending in /") << "https://h/r/"
+                                              << "lib/a.so"
+                                              << "https://h/r/lib/a.so";
+        QTest::newRow("spaces and letters beyond ASCII") << "https://h/r"
+                                                         << "lib/sub dir/ğüş.so"
                                                          << "https://h/r/lib/sub%20dir/%C4%9F%C3%BC%C5%9F.so";
-        QTest::newRow("characters that end a path") << "https://h/r" << "a%b/c?d#e.txt" << "https://h/r/a%25b/c%3Fd%23e.txt";
+        QTest::newRow("characters that end a path") << "https://h/r"
+                                                    << "a%b/c?d#e.txt"
+                                                    << "https://h/r/a%25b/c%3Fd%23e.txt";
     }
 
     void releaseFileAddresses()
@@ -275,11 +344,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("error"); // empty: read
-        const QByteArray good = R"({"shortVersion":101,"platform":"windows","hashes":"AA==","expires":"2030-01-02T03:04:05Z","x":[1]})";
+        const QByteArray good =
+            R"({"shortVersion":101,"platform":"windows","hashes":"AA==","expires":"2030-01-02T03:04:05Z","x":[1]})";
         QTest::newRow("good") << good << "";
         QTest::newRow("not JSON") << QByteArray("{") << "not JSON";
         QTest::newRow("a list") << QByteArray("[]") << "not an object";
-        QTest::newRow("no expiry") << QByteArray(R"({"shortVersion":101,"platform":"windows","hashes":"AA=="})") << "\"expires\" is missing";
+        QTest::newRow("no expiry") << QByteArray(R"({"shortVersion":101,"platform":"windows","hashes":"AA=="})")
+                                   << "\"expires\" is missing";
         QTest::newRow("version as text") << QByteArray(good).replace("101", "\"101\"") << "not a whole number";
         QTest::newRow("version with a fraction") << QByteArray(good).replace("101", "101.5") << "not a whole number";
         QTest::newRow("expiry without Z") << QByteArray(good).replace("05Z", "05") << "YYYY-MM-DDTHH:MM:SSZ";
@@ -317,7 +388,9 @@ private Q_SLOTS:
         QVERIFY(!verifySignature(key, message, good.trimmed().chopped(2)).isEmpty()); // padding dropped
         QVERIFY(!verifySignature(key, message, QByteArray(good).replace('+', '-').replace('/', '_')).isEmpty()
                 || !good.contains('+') && !good.contains('/'));
-        QVERIFY(!verifySignature(QByteArray("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"), message, good).isEmpty());
+        QVERIFY(
+            !verifySignature(QByteArray("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"), message, good)
+                 .isEmpty());
     }
 
     void journalRoundTrip()
@@ -326,7 +399,8 @@ private Q_SLOTS:
         journal.state = InstallJournal::State::RollingBack;
         journal.version = QStringLiteral("1.2.0");
         journal.shortVersion = 120;
-        journal.files = {{QStringLiteral("norvik-keral"), "AAA=", 5, true}, {QStringLiteral("lib/a b.so"), "BB==", 0, false}};
+        journal.files = {{QStringLiteral("norvik-keral"), "AAA=", 5, true},
+                         {QStringLiteral("lib/a b.so"), "BB==", 0, false}};
         const auto back = InstallJournal::fromJson(journal.toJson());
         QVERIFY2(back, back.error().c_str());
         QVERIFY(back.value().state == InstallJournal::State::RollingBack);
@@ -342,8 +416,9 @@ private Q_SLOTS:
 
     void versionLine()
     {
-        QCOMPARE(UpdateTexts::fill(QStringLiteral("{} {} Mevcut"), QStringLiteral("Norvik Keral"), QStringLiteral("1.2.0")),
-                 QStringLiteral("Norvik Keral 1.2.0 Mevcut"));
+        QCOMPARE(
+            UpdateTexts::fill(QStringLiteral("{} {} Mevcut"), QStringLiteral("Norvik Keral"), QStringLiteral("1.2.0")),
+            QStringLiteral("Norvik Keral 1.2.0 Mevcut"));
         QCOMPARE(UpdateTexts::fill(QStringLiteral("{} {} {}"), QStringLiteral("a"), QStringLiteral("b")),
                  QStringLiteral("a b {}"));
         QCOMPARE(UpdateTexts::fill(QStringLiteral("Sürüm yok"), QStringLiteral("a"), QStringLiteral("b")),

@@ -97,8 +97,7 @@ int main(int argc, char **argv)
         }
         std::printf("held\n");
         std::fflush(stdout);
-        while (std::getchar() != EOF) {
-        }
+        while (std::getchar() != EOF) {}
         return 0;
     }
     if (mode == QLatin1String("download-check") && args.size() == 4) {

@@ -96,12 +96,14 @@ private Q_SLOTS:
         QTest::newRow("right wider") << int(Qt::RightEdge) << QPoint(50, 30) << QRect(100, 100, 650, 400);
         QTest::newRow("left wider moves") << int(Qt::LeftEdge) << QPoint(-50, 0) << QRect(50, 100, 650, 400);
         QTest::newRow("bottom taller") << int(Qt::BottomEdge) << QPoint(10, 40) << QRect(100, 100, 600, 440);
-        QTest::newRow("top-left corner") << int(Qt::TopEdge | Qt::LeftEdge) << QPoint(20, 30) << QRect(120, 130, 580, 370);
-        QTest::newRow("bottom-right corner") << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(-20, 10)
-                                             << QRect(100, 100, 580, 410);
+        QTest::newRow("top-left corner") << int(Qt::TopEdge | Qt::LeftEdge) << QPoint(20, 30)
+                                         << QRect(120, 130, 580, 370);
+        QTest::newRow("bottom-right corner")
+            << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(-20, 10) << QRect(100, 100, 580, 410);
         QTest::newRow("left stops at the minimum") << int(Qt::LeftEdge) << QPoint(500, 0) << QRect(400, 100, 300, 400);
         QTest::newRow("top stops at the minimum") << int(Qt::TopEdge) << QPoint(0, 900) << QRect(100, 300, 600, 200);
-        QTest::newRow("right stops at the minimum") << int(Qt::RightEdge) << QPoint(-900, 0) << QRect(100, 100, 300, 400);
+        QTest::newRow("right stops at the minimum")
+            << int(Qt::RightEdge) << QPoint(-900, 0) << QRect(100, 100, 300, 400);
     }
     void resizedGeometry()
     {
@@ -129,12 +131,12 @@ private Q_SLOTS:
         QTest::newRow("top edge") << QPoint(300, 2) << QPoint(0, -20) << QRect(100, 80, 600, 420)
                                   << int(Qt::SizeVerCursor);
         // A corner band is longer than the border is wide.
-        QTest::newRow("bottom-right corner") << QPoint(590, 398) << QPoint(30, 20) << QRect(100, 100, 630, 420)
-                                             << int(Qt::SizeFDiagCursor);
-        QTest::newRow("top-right corner") << QPoint(598, 9) << QPoint(10, -10) << QRect(100, 90, 610, 410)
-                                          << int(Qt::SizeBDiagCursor);
-        QTest::newRow("past the minimum") << QPoint(1, 200) << QPoint(500, 0) << QRect(400, 100, 300, 400)
-                                          << int(Qt::SizeHorCursor);
+        QTest::newRow("bottom-right corner")
+            << QPoint(590, 398) << QPoint(30, 20) << QRect(100, 100, 630, 420) << int(Qt::SizeFDiagCursor);
+        QTest::newRow("top-right corner")
+            << QPoint(598, 9) << QPoint(10, -10) << QRect(100, 90, 610, 410) << int(Qt::SizeBDiagCursor);
+        QTest::newRow("past the minimum")
+            << QPoint(1, 200) << QPoint(500, 0) << QRect(400, 100, 300, 400) << int(Qt::SizeHorCursor);
     }
     void edgesAndCornersResize()
     {

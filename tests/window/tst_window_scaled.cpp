@@ -1,9 +1,9 @@
 // The application's window as the start-up shows it on a small, high-density screen:
 // the offscreen platform's 800x800 screen at a scale factor of 2 leaves 400x400 logical
 // pixels, less than the window asks for.
-#include <services/norvik_core_service.h>
 #include "route_shell.h"
 #include <router/router.h>
+#include <services/norvik_core_service.h>
 #include <uygulama.h>
 
 #include <QCoro/QCoroTask>

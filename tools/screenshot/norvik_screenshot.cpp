@@ -7,8 +7,8 @@
 // dialog it opens) and saves the window as it is drawn, made taller when a height is
 // given (to show a long page whole).
 #include <apps/keral/core/services/keral_service.h>
-#include <services/norvik_core_service.h>
 #include <router/router.h>
+#include <services/norvik_core_service.h>
 #include <uygulama.h>
 
 #include <QCoro/QCoroTask>

@@ -5,10 +5,10 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-
 namespace norvik::istek::detail {
 
-IstekCall::IstekCall(QString endpoint, NorvikRequestBody body) : m_endpoint(std::move(endpoint)), m_body(std::move(body))
+IstekCall::IstekCall(QString endpoint, NorvikRequestBody body)
+    : m_endpoint(std::move(endpoint)), m_body(std::move(body))
 {
 }
 

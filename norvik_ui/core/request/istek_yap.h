@@ -2,8 +2,8 @@
 // The request call: POSTs to an endpoint named by its dotted name below the request
 // prefix and reports its stages on a single-listener stream.
 
-#include <json/json.h>
 #include <core/request/norvik_errors.h>
+#include <json/json.h>
 #include <migration/norvik_form_data.h>
 
 #include <QList>

@@ -2,8 +2,8 @@
 // Turning server replies into error records. Pure functions over Qt Core and
 // nlohmann/json only, so the fuzz target builds them alone.
 
-#include <json/json.h>
 #include <core/request/norvik_errors.h>
+#include <json/json.h>
 
 #include <optional>
 #include <string_view>

@@ -66,7 +66,7 @@ Verdict judge(const HttpOutcome &outcome, const BodyReader &read)
     switch (outcome.failure) {
     case F::None: {
         const std::string_view text(outcome.body.constData(), outcome.body.size());
-        std::optional<Json> body = !read      ? reply::parseBody(text)
+        std::optional<Json> body = !read        ? reply::parseBody(text)
                                    : read(text) ? std::optional<Json>(Json())
                                                 : std::nullopt;
         if (!body) {
@@ -86,9 +86,8 @@ Verdict judge(const HttpOutcome &outcome, const BodyReader &read)
     case F::Cancelled:
         v.kind = Verdict::Kind::ClientFailure;
         v.cancelled = outcome.failure == F::Cancelled;
-        v.errors = reply::failureErrors(outcome.hasReply(),
-                                        std::string_view(outcome.body.constData(), outcome.body.size()),
-                                        outcome.description);
+        v.errors = reply::failureErrors(
+            outcome.hasReply(), std::string_view(outcome.body.constData(), outcome.body.size()), outcome.description);
         return v;
     }
     return otherFailure(outcome.description);

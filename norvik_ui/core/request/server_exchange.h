@@ -2,8 +2,8 @@
 // The one place where server requests are built and the one place where replies are
 // judged; the request call and the request engine both go through here.
 
-#include <migration/norvik_form_data.h>
 #include <core/request/reply_errors.h>
+#include <migration/norvik_form_data.h>
 #include <migration/shared_http_client.h>
 
 #include <QByteArray>

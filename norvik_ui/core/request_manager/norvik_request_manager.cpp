@@ -1,10 +1,10 @@
 #include <core/request_manager/norvik_request_manager.h>
 
-#include <core/request/server_exchange.h>
 #include <core/coro/start_detached.h>
+#include <core/request/server_exchange.h>
 
-#include <QCoro/QCoroTimer>
 #include <QCoreApplication>
+#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -60,7 +60,8 @@ public:
         m_connection = QObject::connect(m_transfer, &HttpTransfer::finished, [this, waiter] {
             QObject::disconnect(m_connection);
             m_outcome = m_transfer->outcome();
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
         });
     }
     [[nodiscard]] HttpOutcome await_resume() { return std::move(m_outcome); }

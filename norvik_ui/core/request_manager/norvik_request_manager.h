@@ -2,10 +2,10 @@
 // The request engine (a configured, reusable server request with callback lists) and the
 // process-wide request queue.
 
-#include <json/json.h>
 #include <core/request/norvik_errors.h>
-#include <migration/norvik_form_data.h>
 #include <core/request/server_exchange.h>
+#include <json/json.h>
+#include <migration/norvik_form_data.h>
 #include <migration/shared_http_client.h>
 
 #include <QCoro/QCoroTask>

@@ -117,7 +117,8 @@ QString NorvikTranslationManager::translate(const Tables &translations, const QS
 QString NorvikTranslationManager::applyStringFormat(const Tables &translations, const QString &text,
                                                     const QString &format)
 {
-    const Tables *formats = objectMember(objectMember(objectMember(&translations, "tr"), "formatting"), "string_formats");
+    const Tables *formats =
+        objectMember(objectMember(objectMember(&translations, "tr"), "formatting"), "string_formats");
     const QString operation = textOf(member(formats, format.toStdString()));
     // QString's case mapping is Unicode's own, whatever the locale.
     if (operation == u"toUpperCase")

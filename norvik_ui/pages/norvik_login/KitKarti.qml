@@ -8,12 +8,14 @@ NorvikCard {
     readonly property var ortamTemasi: NorvikThemes.current.card
 
     theme: ortamTemasi === undefined ? undefined : ortamTemasi.copyWith({
-        constraints: { maxWidth: 300 },
-        padding: 5,
-        radius: 15,
-        spacing: 10,
-        shadowBlur: 5,
-        mainAxisAlignment: "center",
-        crossAxisAlignment: "center"
-    })
+            "constraints": {
+                "maxWidth": 300
+            },
+            "padding": 5,
+            "radius": 15,
+            "spacing": 10,
+            "shadowBlur": 5,
+            "mainAxisAlignment": "center",
+            "crossAxisAlignment": "center"
+        })
 }

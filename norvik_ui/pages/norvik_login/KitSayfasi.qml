@@ -2,7 +2,6 @@ import QtQuick
 
 // The frame of the kit's log-in and sign-up pages: a column centred across the page
 // under an empty space, scrolling vertically when the page is too short for it.
-//
 //   ustBosluk  the empty space above the column
 //   items declared inside: the column's content, top to bottom
 Flickable {

@@ -10,10 +10,14 @@ KitSayfasi {
     ustBosluk: 150
 
     readonly property color linkRengi: NorvikPalette.blueAccent200
-    readonly property norvikButtonTheme linkTemasi: NorvikThemes.buttonTheme({ textColor: root.linkRengi })
+    readonly property norvikButtonTheme linkTemasi: NorvikThemes.buttonTheme({
+            "textColor": root.linkRengi
+        })
 
     // The button and Enter in either box: no route answers "/", the unknown-route page shows.
-    function girisYap(): void { Router.go("/") }
+    function girisYap(): void {
+        Router.go("/");
+    }
 
     KitKarti {
         objectName: "GirisKarti"
@@ -64,12 +68,17 @@ KitSayfasi {
                 anchors.right: parent.right
                 text: "🔓 Giriş Yap"
                 theme: NorvikThemes.buttonTheme({
-                    textColor: root.linkRengi,
-                    borderColor: NorvikPalette.lightBlue500,
-                    fontSize: 14,
-                    padding: { left: 5, right: 5, top: 2, bottom: 2 },
-                    fontWeight: 700
-                })
+                        "textColor": root.linkRengi,
+                        "borderColor": NorvikPalette.lightBlue500,
+                        "fontSize": 14,
+                        "padding": {
+                            "left": 5,
+                            "right": 5,
+                            "top": 2,
+                            "bottom": 2
+                        },
+                        "fontWeight": 700
+                    })
                 onPressed: root.girisYap()
             }
         }

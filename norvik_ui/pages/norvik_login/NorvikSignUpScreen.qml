@@ -13,30 +13,63 @@ KitSayfasi {
     ustBosluk: 100
 
     // The page's own form: made with the page and gone with it, so each visit starts afresh.
-    readonly property SignUpController controller: SignUpController {}
+    readonly property SignUpController controller: SignUpController {
+    }
     readonly property bool resimVar: controller.pickedImage !== ""
 
     readonly property color linkRengi: NorvikPalette.blueAccent200
     readonly property color linkKenari: NorvikPalette.lightBlue500
 
     // The six boxes: label (translated), form key, prefix, hidden.
-    readonly property var kutular: [
-        { etiket: "İsmi", anahtar: "isim", onEk: "✏️", gizli: false },
-        { etiket: "Soy İsmi", anahtar: "soyIsim", onEk: "👨\u200D👩\u200D👧\u200D👦", gizli: false },
-        { etiket: "Kullanıcı Adı", anahtar: "kullaniciAdi", onEk: "👩🏻\u200D🤝\u200D👨🏽", gizli: false },
-        { etiket: "E-Posta", anahtar: "ePosta", onEk: "📧", gizli: false },
-        { etiket: "Parola", anahtar: "parola", onEk: "🔑", gizli: true },
-        { etiket: "Parola Tekrar", anahtar: "parolaTekrar", onEk: "🔑", gizli: true }
-    ]
+    readonly property var kutular: [{
+            "etiket": "İsmi",
+            "anahtar": "isim",
+            "onEk": "✏️",
+            "gizli": false
+        }, {
+            "etiket": "Soy İsmi",
+            "anahtar": "soyIsim",
+            "onEk": "👨\u200D👩\u200D👧\u200D👦",
+            "gizli": false
+        }, {
+            "etiket": "Kullanıcı Adı",
+            "anahtar": "kullaniciAdi",
+            "onEk": "👩🏻\u200D🤝\u200D👨🏽",
+            "gizli": false
+        }, {
+            "etiket": "E-Posta",
+            "anahtar": "ePosta",
+            "onEk": "📧",
+            "gizli": false
+        }, {
+            "etiket": "Parola",
+            "anahtar": "parola",
+            "onEk": "🔑",
+            "gizli": true
+        }, {
+            "etiket": "Parola Tekrar",
+            "anahtar": "parolaTekrar",
+            "onEk": "🔑",
+            "gizli": true
+        }]
 
     // The picture buttons: white bold text on their colour.
     component ResimButonu: NorvikButton {
         property color renk
         property color kenar
         theme: NorvikThemes.buttonTheme({
-            textColor: "white", backgroundColor: renk, borderColor: kenar, fontSize: 12,
-            padding: { left: 5, right: 5, top: 3, bottom: 3 }, fontWeight: 700
-        })
+                "textColor": "white",
+                "backgroundColor": renk,
+                "borderColor": kenar,
+                "fontSize": 12,
+                "padding": {
+                    "left": 5,
+                    "right": 5,
+                    "top": 3,
+                    "bottom": 3
+                },
+                "fontWeight": 700
+            })
     }
 
     KitKarti {
@@ -149,7 +182,9 @@ KitSayfasi {
                     checked: root.controller.anlasma
                     onToggled: root.controller.setFormValue("anlasma", checked)
                     Accessible.name: "Lütfen Anlaşmayı Onaylayın"
-                    NorvikFocusRing { radiusOfTarget: 2 }
+                    NorvikFocusRing {
+                        radiusOfTarget: 2
+                    }
                 }
             }
         }
@@ -163,9 +198,17 @@ KitSayfasi {
                 anchors.right: parent.right
                 text: "📨 Gönder"
                 theme: NorvikThemes.buttonTheme({
-                    textColor: root.linkRengi, borderColor: root.linkKenari, fontSize: 14,
-                    padding: { left: 5, right: 5, top: 2, bottom: 2 }, fontWeight: 700
-                })
+                        "textColor": root.linkRengi,
+                        "borderColor": root.linkKenari,
+                        "fontSize": 14,
+                        "padding": {
+                            "left": 5,
+                            "right": 5,
+                            "top": 2,
+                            "bottom": 2
+                        },
+                        "fontWeight": 700
+                    })
                 onPressed: root.controller.sendForm()
             }
         }
@@ -178,8 +221,11 @@ KitSayfasi {
                 objectName: "GirisYap"
                 text: "👈 Giriş Yap"
                 theme: NorvikThemes.buttonTheme({
-                    textColor: root.linkRengi, borderColor: "transparent", fontSize: 12, fontWeight: 700
-                })
+                        "textColor": root.linkRengi,
+                        "borderColor": "transparent",
+                        "fontSize": 12,
+                        "fontWeight": 700
+                    })
                 onPressed: Router.go("/norvik-login")
             }
         }

@@ -1,10 +1,10 @@
 #include <pages/norvik_login/sign_up_controller.h>
 
-#include <picker/image_picker.h>
 #include <core/request/istek_yap.h>
-#include <json/json_variant.h>
-#include <services/norvik_core_service.h>
 #include <device/object_id.h>
+#include <json/json_variant.h>
+#include <picker/image_picker.h>
+#include <services/norvik_core_service.h>
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -16,13 +16,13 @@ namespace norvik {
 
 SignUpController::SignUpController(QObject *parent)
     : QObject(parent), m_form(Json{{"kullaniciAdi", ""},
-                  {"ePosta", ""},
-                  {"parola", ""},
-                  {"parolaTekrar", ""},
-                  {"isim", ""},
-                  {"soyIsim", ""},
-                  {"profilResmi", nullptr},
-                  {"anlasma", false}})
+                                   {"ePosta", ""},
+                                   {"parola", ""},
+                                   {"parolaTekrar", ""},
+                                   {"isim", ""},
+                                   {"soyIsim", ""},
+                                   {"profilResmi", nullptr},
+                                   {"anlasma", false}})
 {
 }
 
@@ -60,9 +60,8 @@ void SignUpController::profilResmiSec(QQuickWindow *window)
 {
     if (!window)
         window = NorvikCoreService::state()->navigatorWindow();
-    picker::ImagePicker::pick(window, this, [this](std::optional<QString> path) {
-        setPickedImage(path.value_or(QString()));
-    });
+    picker::ImagePicker::pick(window, this,
+                              [this](std::optional<QString> path) { setPickedImage(path.value_or(QString())); });
 }
 
 void SignUpController::profilResmiSil()
@@ -98,7 +97,8 @@ bool SignUpController::sendForm()
             if (item.type != istek::NorvikRequestType::RESPONDED)
                 return;
             qCInfo(lcSignUp).noquote() << "sign-up answer:"
-                                       << QString::fromStdString(item.result ? item.result->dump() : std::string("null"));
+                                       << QString::fromStdString(item.result ? item.result->dump()
+                                                                             : std::string("null"));
             if (self)
                 Q_EMIT self->sendFinished(true);
         },

@@ -10,14 +10,21 @@ NorvikScaffold {
             NorvikButton {
                 objectName: "Ornek1"
                 text: "ZunoButton.1"
-                theme: NorvikThemes.buttonTheme({ backgroundColor: "#FFC107" })   // amber 500
-                onPressed: {}
+                theme: NorvikThemes.buttonTheme({
+                        "backgroundColor": "#FFC107"
+                    })   // amber 500
+                onPressed: {
+                }
             }
             NorvikButton {
                 objectName: "Ornek2"
                 text: "ZunoButton.1"
-                theme: NorvikThemes.buttonTheme({ backgroundColor: "transparent", borderColor: "#FFD740" }) // amber accent 200
-                onPressed: {}
+                theme: NorvikThemes.buttonTheme({
+                        "backgroundColor": "transparent",
+                        "borderColor": "#FFD740"
+                    }) // amber accent 200
+                onPressed: {
+                }
             }
         }
     }

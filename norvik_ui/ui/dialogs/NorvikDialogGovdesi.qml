@@ -22,7 +22,10 @@ Flickable {
     interactive: contentHeight > height
 
     // Presses on the dialog's own empty parts stay in the dialog.
-    MouseArea { width: kaydirma.width; height: Math.max(kaydirma.height, kolon.implicitHeight) }
+    MouseArea {
+        width: kaydirma.width
+        height: Math.max(kaydirma.height, kolon.implicitHeight)
+    }
 
     Column {
         id: kolon

@@ -41,27 +41,50 @@ T.Popup {
         Accessible.role: Accessible.Button
         Accessible.name: NorvikDialog.bariyerEtiketi
         Accessible.onPressAction: dialog.close()
-        Behavior on opacity { NumberAnimation { duration: dialog.sure } }
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: dialog.sure
+            }
+        }
     }
 
     enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: dialog.sure }
         NumberAnimation {
-            property: "scale"; from: 0.7; to: 1; duration: dialog.sure
-            easing.type: Easing.BezierSpline; easing.bezierCurve: [0.175, 0.885, 0.32, 1.275, 1, 1]
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: dialog.sure
+        }
+        NumberAnimation {
+            property: "scale"
+            from: 0.7
+            to: 1
+            duration: dialog.sure
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0.175, 0.885, 0.32, 1.275, 1, 1]
         }
     }
     // The same curve run backwards: at each moment the size it had at that point of the
     // opening (the curve point-mirrored, as an easing for the falling value).
     exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: dialog.sure }
         NumberAnimation {
-            property: "scale"; from: 1; to: 0.7; duration: dialog.sure
-            easing.type: Easing.BezierSpline; easing.bezierCurve: [0.68, -0.275, 0.825, 0.115, 1, 1]
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: dialog.sure
+        }
+        NumberAnimation {
+            property: "scale"
+            from: 1
+            to: 0.7
+            duration: dialog.sure
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0.68, -0.275, 0.825, 0.115, 1, 1]
         }
     }
 
-    background: Item {}
+    background: Item {
+    }
 
     contentItem: NorvikDialogGovdesi {
         norvikDialogSonucu: dialog.sonuc
@@ -71,28 +94,32 @@ T.Popup {
     readonly property Column _kolon: (contentItem as NorvikDialogGovdesi)?.kolon ?? null
 
     onAboutToShow: {
-        _acan = parent ? parent.Window.activeFocusItem : null
+        _acan = parent ? parent.Window.activeFocusItem : null;
         // As soon as the dialog is on screen: what is typed during its opening goes in.
-        ilkKontrolSonra.restart()
+        ilkKontrolSonra.restart();
     }
-    Timer { id: ilkKontrolSonra; interval: 0; onTriggered: dialog._ilkKontroleGec() }
+    Timer {
+        id: ilkKontrolSonra
+        interval: 0
+        onTriggered: dialog._ilkKontroleGec()
+    }
     function _ilkKontroleGec(): void {
-        const ilk = NorvikFocus.firstControl(dialog._kolon)
+        const ilk = NorvikFocus.firstControl(dialog._kolon);
         if (ilk)
-            ilk.forceActiveFocus(Qt.TabFocusReason)
+            ilk.forceActiveFocus(Qt.TabFocusReason);
     }
     onClosed: {
         if (_acan && _acan.visible)
-            _acan.forceActiveFocus(Qt.OtherFocusReason)
-        _acan = null
+            _acan.forceActiveFocus(Qt.OtherFocusReason);
+        _acan = null;
     }
 
     onAboutToHide: dialog.sonuc.tamamla(undefined)
     Connections {
         target: dialog.sonuc
         function onKapatmaIstendi(deger: var) {
-            dialog.sonuc.tamamla(deger)
-            dialog.close()
+            dialog.sonuc.tamamla(deger);
+            dialog.close();
         }
     }
 }

@@ -4,9 +4,9 @@
 
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <algorithm>
 
 namespace norvik {
 
@@ -100,7 +100,8 @@ void NorvikFocus::reveal(QQuickItem *item)
         auto *content = frame->property("contentItem").value<QQuickItem *>();
         if (!content)
             continue;
-        const QRectF shown = item->mapRectToItem(content, item->boundingRect()).adjusted(-margin, -margin, margin, margin);
+        const QRectF shown =
+            item->mapRectToItem(content, item->boundingRect()).adjusted(-margin, -margin, margin, margin);
         // The view's margins are part of its range: a grid centred by its left margin rests
         // at minus that margin, and clamping to the origin alone would pull it to the side.
         const auto follow = [&](const char *position, const char *origin, const char *extent, const char *startMargin,
@@ -112,9 +113,10 @@ void NorvikFocus::reveal(QQuickItem *item)
             else if (end > now + size)
                 wanted = end - size;
             const qreal low = frame->property(origin).toReal() - frame->property(startMargin).toReal();
-            const qreal high = low + std::max<qreal>(0, frame->property(startMargin).toReal() +
-                                                            frame->property(extent).toReal() +
-                                                            frame->property(endMargin).toReal() - size);
+            const qreal high =
+                low
+                + std::max<qreal>(0, frame->property(startMargin).toReal() + frame->property(extent).toReal()
+                                         + frame->property(endMargin).toReal() - size);
             wanted = std::clamp(wanted, low, high);
             if (!qFuzzyCompare(wanted + 1, now + 1))
                 frame->setProperty(position, wanted);

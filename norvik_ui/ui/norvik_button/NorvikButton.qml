@@ -4,7 +4,6 @@ import Norvik.Ui
 // The kit's text button. Its label is drawn with a thin outline under the filled
 // glyphs; without an action it is a styled label that ignores the pointer but keeps
 // the same colours.
-//
 //   theme     a NorvikButtonTheme (NorvikThemes.buttonTheme({...})), a plain object
 //             of the same fields, or undefined. Only this theme is read, with
 //             fallbacks from the ambient ZunoTheme and fixed values.
@@ -13,7 +12,6 @@ import Norvik.Ui
 //             label (the button's style, shape, background and elevation still apply).
 //   onPressed the action (signal pressed()); `etkin` is true while something listens.
 //   resolved, hovered, down, hasChild, contentItem: read-only state.
-//
 // Everything else (the look, the layout, the pointer and the keys) lives in
 // NorvikPressable, so that a label costs no bindings.
 NorvikPressable {
@@ -24,5 +22,6 @@ NorvikPressable {
     Accessible.role: etkin ? Accessible.Button : Accessible.StaticText
     Accessible.name: text
     Accessible.focusable: etkin
-    Accessible.onPressAction: if (root.etkin) root.pressed()
+    Accessible.onPressAction: if (root.etkin)
+        root.pressed()
 }

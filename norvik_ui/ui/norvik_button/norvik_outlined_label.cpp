@@ -2,8 +2,8 @@
 
 #include <ui/norvik_card/norvik_box.h>
 
-#include <QGlyphRun>
 #include <QCache>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,8 +63,8 @@ bool isColourFont(const QRawFont &raw)
     const QString key = raw.familyName() + QLatin1Char('|') + raw.styleName();
     auto it = known.constFind(key);
     if (it == known.cend()) {
-        const bool colour = !raw.fontTable("CBLC").isEmpty() || !raw.fontTable("COLR").isEmpty()
-            || !raw.fontTable("sbix").isEmpty();
+        const bool colour =
+            !raw.fontTable("CBLC").isEmpty() || !raw.fontTable("COLR").isEmpty() || !raw.fontTable("sbix").isEmpty();
         it = known.insert(key, colour);
     }
     return *it;
@@ -77,8 +77,8 @@ QPainterPath glyphPath(const QRawFont &raw, quint32 glyph)
 {
     static QCache<QString, QPainterPath> cache(20000);
     const QString key = raw.familyName() + QLatin1Char('|') + raw.styleName() + QLatin1Char('|')
-        + QString::number(raw.pixelSize()) + QLatin1Char('|') + QString::number(raw.weight()) + QLatin1Char('|')
-        + QString::number(glyph);
+                        + QString::number(raw.pixelSize()) + QLatin1Char('|') + QString::number(raw.weight())
+                        + QLatin1Char('|') + QString::number(glyph);
     if (QPainterPath *p = cache.object(key))
         return *p;
     auto *p = new QPainterPath(raw.pathForGlyph(glyph));
@@ -208,7 +208,7 @@ void NorvikOutlinedLabel::setAll(const QString &text, const QColor &color, const
     const bool textDiffers = text != m_text;
     const bool fontDiffers = fontSize != m_fontSize || fontWeight != m_fontWeight;
     const bool styleDiffers = fontDiffers || color != m_color || outlineColor != m_outlineColor
-        || outlineWidth != m_outlineWidth || shadows != m_shadows || textAlign != m_textAlign;
+                              || outlineWidth != m_outlineWidth || shadows != m_shadows || textAlign != m_textAlign;
     if (!textDiffers && !styleDiffers) {
         ensureLaidOut();
         return;
@@ -268,8 +268,7 @@ double NorvikOutlinedLabel::margin() const
 {
     double m = m_outlineWidth / 2;
     for (const auto &s : m_shadows) {
-        m = std::max(m, std::max(std::abs(s.offsetX), std::abs(s.offsetY))
-                            + 3 * NorvikBox::blurSigma(s.blurRadius));
+        m = std::max(m, std::max(std::abs(s.offsetX), std::abs(s.offsetY)) + 3 * NorvikBox::blurSigma(s.blurRadius));
     }
     return std::ceil(m) + 1;
 }

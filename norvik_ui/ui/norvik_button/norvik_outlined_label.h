@@ -95,8 +95,8 @@ private:
     mutable std::unique_ptr<QTextLayout> m_naturalLayout;
     bool m_laidOut = false;
 
-    QImage m_image;     // waiting to be uploaded
-    QPointF m_imageAt;  // its top-left corner in item coordinates
+    QImage m_image;    // waiting to be uploaded
+    QPointF m_imageAt; // its top-left corner in item coordinates
     bool m_imageReady = false;
 };
 

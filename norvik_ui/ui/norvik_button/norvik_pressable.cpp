@@ -1,8 +1,8 @@
 #include <ui/norvik_button/norvik_pressable.h>
 
-#include <ui/norvik_card/norvik_box.h>
 #include <ui/focus/norvik_focus.h>
 #include <ui/norvik_button/norvik_outlined_label.h>
+#include <ui/norvik_card/norvik_box.h>
 #include <ui/themes/norvik_themes.h>
 #include <ui/themes/theme_resolve.h>
 
@@ -337,7 +337,8 @@ void NorvikPressable::updateFocusRing()
         *r = *r > 0 ? *r + offset : 0;
     m_focusRing->setRadii(theme::radiiMap(radii));
     const qreal width = NorvikFocus::ringWidth();
-    m_focusRing->setBorder(theme::toVariant(std::optional(theme::Border::all({NorvikFocus::instance()->ringColor(), width}))));
+    m_focusRing->setBorder(
+        theme::toVariant(std::optional(theme::Border::all({NorvikFocus::instance()->ringColor(), width}))));
     // A thin line just inside the ring, so that it shows on a background of its own colour.
     auto *halo = static_cast<NorvikBox *>(m_focusRing->childItems().constFirst());
     halo->setPosition(QPointF(width, width));

@@ -115,9 +115,9 @@ private:
     NorvikBox *m_background = nullptr;
     QQuickItem *m_labelArea = nullptr;
     NorvikOutlinedLabel *m_label = nullptr;
-    QQuickItem *m_holder = nullptr;    // made for the first widget child
-    NorvikBox *m_highlight = nullptr;  // made the first time the button has an action
-    NorvikBox *m_focusRing = nullptr;  // made the first time the button shows the keyboard focus
+    QQuickItem *m_holder = nullptr;   // made for the first widget child
+    NorvikBox *m_highlight = nullptr; // made the first time the button has an action
+    NorvikBox *m_focusRing = nullptr; // made the first time the button shows the keyboard focus
 };
 
 } // namespace norvik

@@ -37,8 +37,7 @@ QPainterPath roundedPath(const QRectF &r, const CornerRadii &radii)
     p.lineTo(r.right() - c.topRight, r.top());
     p.arcTo(QRectF(r.right() - 2 * c.topRight, r.top(), 2 * c.topRight, 2 * c.topRight), 90, -90);
     p.lineTo(r.right(), r.bottom() - c.bottomRight);
-    p.arcTo(QRectF(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRight, 2 * c.bottomRight,
-                   2 * c.bottomRight),
+    p.arcTo(QRectF(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRight, 2 * c.bottomRight, 2 * c.bottomRight),
             0, -90);
     p.lineTo(r.left() + c.bottomLeft, r.bottom());
     p.arcTo(QRectF(r.left(), r.bottom() - 2 * c.bottomLeft, 2 * c.bottomLeft, 2 * c.bottomLeft), 270, -90);
@@ -87,9 +86,9 @@ QString layerKey(const NorvikBox::Layer &l, const QSizeF &size, qreal dpr, bool 
     QString key;
     QDebug d(&key);
     d.nospace() << l.color.rgba() << l.radii.topLeft << ',' << l.radii.topRight << ',' << l.radii.bottomLeft << ','
-                << l.radii.bottomRight << '|' << l.offsetX << ',' << l.offsetY << ',' << l.spread << ','
-                << l.blurRadius << ',' << l.cutOutBox << '|' << l.boxRadii.topLeft << ',' << l.boxRadii.topRight
-                << ',' << l.boxRadii.bottomLeft << ',' << l.boxRadii.bottomRight << '|' << dpr;
+                << l.radii.bottomRight << '|' << l.offsetX << ',' << l.offsetY << ',' << l.spread << ',' << l.blurRadius
+                << ',' << l.cutOutBox << '|' << l.boxRadii.topLeft << ',' << l.boxRadii.topRight << ','
+                << l.boxRadii.bottomLeft << ',' << l.boxRadii.bottomRight << '|' << dpr;
     if (l.border) {
         for (const BorderSide *s : {&l.border->left, &l.border->top, &l.border->right, &l.border->bottom})
             d << s->color.rgba() << '/' << s->width << ';';
@@ -213,19 +212,26 @@ NorvikBox::Patch NorvikBox::renderLayer(const Layer &l, const QSizeF &boxSize, q
     }();
     // Distances from the picture's edges to the straight parts of both the layer's
     // shape and the box's shape: the nine-patch stretches only there.
-    const double left = pad + std::max({std::max(sr.topLeft, sr.bottomLeft),
-                                        std::max(l.boxRadii.topLeft, l.boxRadii.bottomLeft) + s - l.offsetX, bw}) + 1;
-    const double right = pad + std::max({std::max(sr.topRight, sr.bottomRight),
-                                         std::max(l.boxRadii.topRight, l.boxRadii.bottomRight) + s + l.offsetX, bw})
-        + 1;
-    const double top = pad + std::max({std::max(sr.topLeft, sr.topRight),
-                                       std::max(l.boxRadii.topLeft, l.boxRadii.topRight) + s - l.offsetY, bw}) + 1;
-    const double bottom = pad + std::max({std::max(sr.bottomLeft, sr.bottomRight),
-                                          std::max(l.boxRadii.bottomLeft, l.boxRadii.bottomRight) + s + l.offsetY, bw})
-        + 1;
+    const double left = pad
+                        + std::max({std::max(sr.topLeft, sr.bottomLeft),
+                                    std::max(l.boxRadii.topLeft, l.boxRadii.bottomLeft) + s - l.offsetX, bw})
+                        + 1;
+    const double right = pad
+                         + std::max({std::max(sr.topRight, sr.bottomRight),
+                                     std::max(l.boxRadii.topRight, l.boxRadii.bottomRight) + s + l.offsetX, bw})
+                         + 1;
+    const double top = pad
+                       + std::max({std::max(sr.topLeft, sr.topRight),
+                                   std::max(l.boxRadii.topLeft, l.boxRadii.topRight) + s - l.offsetY, bw})
+                       + 1;
+    const double bottom = pad
+                          + std::max({std::max(sr.bottomLeft, sr.bottomRight),
+                                      std::max(l.boxRadii.bottomLeft, l.boxRadii.bottomRight) + s + l.offsetY, bw})
+                          + 1;
     const double centre = 2;
     // The box size this picture stands for; a smaller real box gets a picture of its own.
-    QSizeF canonical(std::ceil(left + centre + right - 2 * s - 2 * pad), std::ceil(top + centre + bottom - 2 * s - 2 * pad));
+    QSizeF canonical(std::ceil(left + centre + right - 2 * s - 2 * pad),
+                     std::ceil(top + centre + bottom - 2 * s - 2 * pad));
     canonical = canonical.expandedTo(QSizeF(1, 1));
     Patch patch;
     patch.stretchable = boxSize.width() >= canonical.width() && boxSize.height() >= canonical.height();
@@ -320,8 +326,9 @@ QList<NorvikBox::Layer> NorvikBox::layers() const
         l.cutOutBox = s.blurStyle == BlurStyle::Outer;
         out.append(l);
     }
-    const bool hasBorder = m_border && (m_border->left.width > 0 || m_border->top.width > 0
-                                        || m_border->right.width > 0 || m_border->bottom.width > 0);
+    const bool hasBorder = m_border
+                           && (m_border->left.width > 0 || m_border->top.width > 0 || m_border->right.width > 0
+                               || m_border->bottom.width > 0);
     if (m_color.alpha() > 0 || hasBorder) {
         Layer l;
         l.color = m_color;
@@ -352,7 +359,8 @@ QSGNode *NorvikBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         } else {
             patch = renderLayer(l, size, dpr);
             if (patch.stretchable) {
-                patchCache().insert(key, new Patch(patch), int(std::min<qsizetype>(patch.image.sizeInBytes(), INT_MAX)));
+                patchCache().insert(key, new Patch(patch),
+                                    int(std::min<qsizetype>(patch.image.sizeInBytes(), INT_MAX)));
             }
         }
         if (patch.image.isNull())

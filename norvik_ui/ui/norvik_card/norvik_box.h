@@ -54,10 +54,10 @@ public:
     };
     struct Patch
     {
-        QImage image;           // device pixels
-        QRectF region;          // where the picture goes, relative to a box of size `forSize`
-        QMarginsF slices;       // fixed margins of the picture, logical pixels
-        QSizeF forSize;         // the box size the picture is drawn for
+        QImage image;     // device pixels
+        QRectF region;    // where the picture goes, relative to a box of size `forSize`
+        QMarginsF slices; // fixed margins of the picture, logical pixels
+        QSizeF forSize;   // the box size the picture is drawn for
         bool stretchable = true;
     };
     [[nodiscard]] static Patch renderLayer(const Layer &layer, const QSizeF &boxSize, qreal dpr);

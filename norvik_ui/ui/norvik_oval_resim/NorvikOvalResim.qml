@@ -4,7 +4,6 @@ import QtQuick.Controls
 import Norvik.Ui
 
 // A round picture in a coloured ring.
-//
 //   imageUrl  a text or a picked file. Texts, tested in this order (prefixes, case
 //             matters): "https..." a web picture, shown one second after it arrived;
 //             "packages..." / "assets..." a packaged picture (qrc:/...);
@@ -14,7 +13,6 @@ import Norvik.Ui
 //   theme     a NorvikOvalResimTheme (NorvikThemes.ovalResimTheme({radius, borderWidth,
 //             borderColor})) or a plain object of the same fields. R = radius; the ring
 //             is borderWidth wide, else the ambient theme's, else 10.
-//
 // A new imageUrl fades the picture out with a spinner, switches after 300 ms and fades
 // the new one in (500 ms). A picture that cannot be loaded leaves the grey disc.
 Item {
@@ -38,65 +36,100 @@ Item {
 
     function _key(v: var): string {
         if (v === undefined || v === null)
-            return ""
+            return "";
         if (typeof v === "string")
-            return "s:" + v
+            return "s:" + v;
         if (typeof v === "object" && typeof v.path === "string")
-            return "p:" + v.path
+            return "p:" + v.path;
         if (typeof v === "object" && typeof v.localPath === "string")
-            return "p:" + v.localPath
-        return "u:" + String(v)
+            return "p:" + v.localPath;
+        return "u:" + String(v);
     }
 
     function _fileUrl(path: string): string {
         if (path.startsWith("file:"))
-            return path
-        return path.startsWith("/") ? "file://" + path : "file:" + path
+            return path;
+        return path.startsWith("/") ? "file://" + path : "file:" + path;
     }
 
     // { kind: "web" | "asset" | "file" | "text" | "none", url, text }
     function _classify(v: var): var {
         if (v === undefined || v === null)
-            return { kind: "none", url: "", text: "" }
+            return {
+                "kind": "none",
+                "url": "",
+                "text": ""
+            };
         if (typeof v === "string") {
             if (v.startsWith("https"))
-                return { kind: "web", url: v, text: "" }
+                return {
+                    "kind": "web",
+                    "url": v,
+                    "text": ""
+                };
             if (v.startsWith("packages") || v.startsWith("assets"))
-                return { kind: "asset", url: "qrc:/" + v, text: "" }
+                return {
+                    "kind": "asset",
+                    "url": "qrc:/" + v,
+                    "text": ""
+                };
             if (v.startsWith("file") || v.startsWith("/data"))
-                return { kind: "file", url: _fileUrl(v), text: "" }
-            return { kind: "text", url: "", text: v }
+                return {
+                    "kind": "file",
+                    "url": _fileUrl(v),
+                    "text": ""
+                };
+            return {
+                "kind": "text",
+                "url": "",
+                "text": v
+            };
         }
         // A picked file.
         if (typeof v === "object" && typeof v.path === "string")
-            return { kind: "file", url: _fileUrl(v.path), text: "" }
+            return {
+                "kind": "file",
+                "url": _fileUrl(v.path),
+                "text": ""
+            };
         if (typeof v === "object" && typeof v.localPath === "string")
-            return { kind: "file", url: _fileUrl(v.localPath), text: "" }
-        const s = String(v)
+            return {
+                "kind": "file",
+                "url": _fileUrl(v.localPath),
+                "text": ""
+            };
+        const s = String(v);
         if (s.startsWith("file:"))
-            return { kind: "file", url: s, text: "" }
-        return _classify(s)
+            return {
+                "kind": "file",
+                "url": s,
+                "text": ""
+            };
+        return _classify(s);
     }
 
     function _loadNewImage(source) {
-        root._shown = false
-        switcher.createObject(root, { source: source })
+        root._shown = false;
+        switcher.createObject(root, {
+                "source": source
+            });
     }
 
     Component.onCompleted: {
-        _lastKey = _key(imageUrl)
-        _currentImageUrl = imageUrl
-        _ready = true
+        _lastKey = _key(imageUrl);
+        _currentImageUrl = imageUrl;
+        _ready = true;
     }
 
     onImageUrlChanged: {
         if (!_ready)
-            return // the first source is shown as it is, without a fade
-        const k = _key(imageUrl)
+            // the first source is shown as it is, without a fade
+            return;
+        const k = _key(imageUrl);
         if (k === _lastKey)
-            return
-        _lastKey = k
-        _loadNewImage(imageUrl)
+            return;
+        _lastKey = k;
+        _loadNewImage(imageUrl);
     }
 
     // One timer per change, as each change asks for its own switch; they go with the widget.
@@ -107,9 +140,9 @@ Item {
             interval: 300
             running: true
             onTriggered: {
-                root._currentImageUrl = source
-                root._shown = true
-                destroy()
+                root._currentImageUrl = source;
+                root._shown = true;
+                destroy();
             }
         }
     }
@@ -139,7 +172,11 @@ Item {
         height: width
         radius: width / 2
         color: NorvikPalette.grey200
-        Behavior on width { NumberAnimation { duration: 500 } }
+        Behavior on width  {
+            NumberAnimation {
+                duration: 500
+            }
+        }
 
         NorvikOvalImage {
             id: picture
@@ -148,10 +185,14 @@ Item {
             visible: root._picture.kind !== "text" && root._picture.kind !== "none"
             source: visible ? root._picture.url : ""
             opacity: root._shown ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 500 } }
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 500
+                }
+            }
             onStatusChanged: {
                 if (status === NorvikOvalImage.Ready && root._picture.kind === "web")
-                    webDelay.restart()
+                    webDelay.restart();
             }
         }
 
@@ -164,7 +205,11 @@ Item {
             font.pixelSize: Math.max(1, root.radius)
             color: NorvikThemes.current.base.textColor
             opacity: root._shown ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 500 } }
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 500
+                }
+            }
         }
 
         BusyIndicator {

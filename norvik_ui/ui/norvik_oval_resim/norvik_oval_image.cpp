@@ -42,8 +42,8 @@ QCache<QString, Decoded> &pictureCache()
 // `item` logical pixels; whole pixels, so that it is drawn sharp.
 QRect naturalRect(const QSize &natural, const QSizeF &item)
 {
-    return {int(std::floor((item.width() - natural.width()) / 2)), int(std::floor((item.height() - natural.height()) / 2)),
-            natural.width(), natural.height()};
+    return {int(std::floor((item.width() - natural.width()) / 2)),
+            int(std::floor((item.height() - natural.height()) / 2)), natural.width(), natural.height()};
 }
 
 // Decodes the part of the picture that lies over an item of `item` logical pixels when
@@ -123,7 +123,8 @@ std::optional<QByteArray> readPictureFile(const QString &path)
     // Looked at before it is opened, so that nothing but a regular file is ever opened;
     // and again once open, in case the name was given to something else meanwhile.
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > NorvikOvalImage::kMaxBytes)
         return std::nullopt;
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -232,7 +233,7 @@ QString NorvikOvalImage::cacheKey() const
 {
     const QSize s = m_fillMode == Natural ? QSizeF(std::ceil(width()), std::ceil(height())).toSize() : pixelSize();
     return (m_fillMode == Natural ? QStringLiteral("natural:") : QString()) + m_source.toString() + QLatin1Char('@')
-        + QString::number(s.width()) + QLatin1Char('x') + QString::number(s.height());
+           + QString::number(s.width()) + QLatin1Char('x') + QString::number(s.height());
 }
 
 void NorvikOvalImage::setFillMode(FillMode mode)

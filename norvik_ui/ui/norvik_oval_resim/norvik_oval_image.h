@@ -80,7 +80,7 @@ private:
     QUrl m_source;
     Status m_status = Null;
     FillMode m_fillMode = Cover;
-    QImage m_image;     // for Natural, the part of the picture over the item
+    QImage m_image;      // for Natural, the part of the picture over the item
     QSize m_naturalSize; // of the whole picture, for Natural
     QPointer<QNetworkReply> m_reply;
 };

@@ -12,7 +12,10 @@ Rectangle {
 
     color: NorvikThemes.current.base.scaffoldBackgroundColor
 
-    onChildChanged: if (child) { child.parent = body; child.anchors.fill = body }
+    onChildChanged: if (child) {
+        child.parent = body;
+        child.anchors.fill = body;
+    }
 
     Item {
         id: body

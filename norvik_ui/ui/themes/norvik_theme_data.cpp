@@ -4,7 +4,7 @@ namespace norvik {
 
 namespace {
 
-template <class T>
+template<class T>
 QVariant find(const QVariantList &list)
 {
     for (const QVariant &e : list) {
@@ -31,11 +31,26 @@ QMetaType kindType(const QString &kind)
 
 } // namespace
 
-QVariant NorvikThemeData::qmlZuno() const { return find<ZunoTheme>(extensions); }
-QVariant NorvikThemeData::qmlTable() const { return find<TableTheme>(extensions); }
-QVariant NorvikThemeData::qmlButton() const { return find<NorvikButtonTheme>(extensions); }
-QVariant NorvikThemeData::qmlCard() const { return find<NorvikCardTheme>(extensions); }
-QVariant NorvikThemeData::qmlOvalResim() const { return find<NorvikOvalResimTheme>(extensions); }
+QVariant NorvikThemeData::qmlZuno() const
+{
+    return find<ZunoTheme>(extensions);
+}
+QVariant NorvikThemeData::qmlTable() const
+{
+    return find<TableTheme>(extensions);
+}
+QVariant NorvikThemeData::qmlButton() const
+{
+    return find<NorvikButtonTheme>(extensions);
+}
+QVariant NorvikThemeData::qmlCard() const
+{
+    return find<NorvikCardTheme>(extensions);
+}
+QVariant NorvikThemeData::qmlOvalResim() const
+{
+    return find<NorvikOvalResimTheme>(extensions);
+}
 
 NorvikThemeData NorvikThemeData::withoutExtension(const QString &kind) const
 {
@@ -55,8 +70,9 @@ NorvikThemeData NorvikThemeData::withExtension(const QVariant &raw) const
     const QVariant ext = theme::plain(raw);
     const QMetaType type = ext.metaType();
     const bool known = type == QMetaType::fromType<ZunoTheme>() || type == QMetaType::fromType<TableTheme>()
-        || type == QMetaType::fromType<NorvikButtonTheme>() || type == QMetaType::fromType<NorvikCardTheme>()
-        || type == QMetaType::fromType<NorvikOvalResimTheme>();
+                       || type == QMetaType::fromType<NorvikButtonTheme>()
+                       || type == QMetaType::fromType<NorvikCardTheme>()
+                       || type == QMetaType::fromType<NorvikOvalResimTheme>();
     if (!known) {
         qCWarning(lcNorvikTheme) << "not a theme extension:" << raw;
         return copy;

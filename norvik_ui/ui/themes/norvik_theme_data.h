@@ -42,7 +42,7 @@ public:
     [[nodiscard]] QString brightness() const { return dark ? QStringLiteral("dark") : QStringLiteral("light"); }
 
     // The extension of type T, or nothing when the theme carries none.
-    template <class T>
+    template<class T>
     [[nodiscard]] std::optional<T> extension() const
     {
         for (const QVariant &e : extensions) {

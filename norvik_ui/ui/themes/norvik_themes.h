@@ -89,7 +89,7 @@ public:
 
     // A widget's `theme` property as the extension T: the value type itself, a plain
     // object of its fields, or nothing (undefined, null, or anything else).
-    template <class T>
+    template<class T>
     [[nodiscard]] static std::optional<T> given(const QVariant &raw);
 
 Q_SIGNALS:
@@ -108,7 +108,7 @@ private:
     QList<CachedButton> m_buttons;
 };
 
-template <class T>
+template<class T>
 std::optional<T> NorvikThemes::given(const QVariant &raw)
 {
     const QVariant v = theme::plain(raw);

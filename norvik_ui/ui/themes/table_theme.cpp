@@ -22,8 +22,7 @@ TableTheme TableTheme::lerp(const std::optional<TableTheme> &other, double t) co
 
 TableTheme TableTheme::fromMap(const QVariantMap &m)
 {
-    warnUnknownKeys(m, {"color1", "color2", "color3", "color4", "color5", "color6", "color7", "color8"},
-                    "TableTheme");
+    warnUnknownKeys(m, {"color1", "color2", "color3", "color4", "color5", "color6", "color7", "color8"}, "TableTheme");
     TableTheme r;
     r.color1 = parseColor(m.value("color1"));
     r.color2 = parseColor(m.value("color2"));

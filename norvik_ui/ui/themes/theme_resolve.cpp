@@ -43,8 +43,8 @@ ResolvedButton resolveButton(const std::optional<NorvikButtonTheme> &given, cons
         // Visual density moves the padding and the minimum size by 4 per step.
         const double dx = style->densityHorizontal * 4;
         const double dy = style->densityVertical * 4;
-        r.padding = Insets::symmetric(std::max(0.0, style->paddingHorizontal + dx),
-                                      std::max(0.0, style->paddingVertical + dy));
+        r.padding =
+            Insets::symmetric(std::max(0.0, style->paddingHorizontal + dx), std::max(0.0, style->paddingVertical + dy));
         r.minimumWidth = std::max(0.0, style->minimumWidth + dx);
         r.minimumHeight = std::max(0.0, style->minimumHeight + dy);
         const QColor foreground = style->foregroundColor;
@@ -84,10 +84,10 @@ ResolvedOvalResim resolveOvalResim(const std::optional<NorvikOvalResimTheme> &gi
     ResolvedOvalResim r;
     // The radius is required; a theme without one borrows the ambient radius rather
     // than drawing nothing.
-    r.radius = std::max(0.0, given && given->radius ? *given->radius
+    r.radius = std::max(0.0, given && given->radius               ? *given->radius
                              : ambientOval && ambientOval->radius ? *ambientOval->radius
                                                                   : 48.0);
-    r.ringWidth = std::max(0.0, given && given->borderWidth ? *given->borderWidth
+    r.ringWidth = std::max(0.0, given && given->borderWidth               ? *given->borderWidth
                                 : ambientOval && ambientOval->borderWidth ? *ambientOval->borderWidth
                                                                           : 10.0);
     r.ringColor = given && given->borderColor ? *given->borderColor : QColor(Qt::transparent);

@@ -186,8 +186,7 @@ std::optional<Insets> lerpInsets(const std::optional<Insets> &a, const std::opti
                   lerpD(a->bottom, b->bottom, t)};
 }
 
-std::optional<CornerRadii> lerpRadii(const std::optional<CornerRadii> &a, const std::optional<CornerRadii> &b,
-                                     double t)
+std::optional<CornerRadii> lerpRadii(const std::optional<CornerRadii> &a, const std::optional<CornerRadii> &b, double t)
 {
     if (!a && !b)
         return std::nullopt;
@@ -259,8 +258,8 @@ QVariantMap insetsMap(const Insets &v)
 
 QVariantMap radiiMap(const CornerRadii &v)
 {
-    return {{"topLeft", v.topLeft}, {"topRight", v.topRight}, {"bottomLeft", v.bottomLeft},
-            {"bottomRight", v.bottomRight}};
+    return {
+        {"topLeft", v.topLeft}, {"topRight", v.topRight}, {"bottomLeft", v.bottomLeft}, {"bottomRight", v.bottomRight}};
 }
 
 QVariantMap borderMap(const Border &v)
@@ -271,8 +270,7 @@ QVariantMap borderMap(const Border &v)
 
 QVariantMap constraintsMap(const BoxConstraints &v)
 {
-    return {{"minWidth", v.minWidth}, {"maxWidth", v.maxWidth}, {"minHeight", v.minHeight},
-            {"maxHeight", v.maxHeight}};
+    return {{"minWidth", v.minWidth}, {"maxWidth", v.maxWidth}, {"minHeight", v.minHeight}, {"maxHeight", v.maxHeight}};
 }
 
 QVariantMap textShadowMap(const TextShadow &v)
@@ -282,24 +280,47 @@ QVariantMap textShadowMap(const TextShadow &v)
 
 QVariantMap boxShadowMap(const BoxShadow &v)
 {
-    return {{"color", v.color},
-            {"offsetX", v.offsetX},
-            {"offsetY", v.offsetY},
-            {"blurRadius", v.blurRadius},
-            {"spreadRadius", v.spreadRadius},
-            {"blurStyle", nameOf(v.blurStyle)}};
+    return {{"color", v.color},           {"offsetX", v.offsetX},           {"offsetY", v.offsetY},
+            {"blurRadius", v.blurRadius}, {"spreadRadius", v.spreadRadius}, {"blurStyle", nameOf(v.blurStyle)}};
 }
 
-QString alignName(TextAlign v) { return nameOf(v); }
-QString alignName(MainAxisAlignment v) { return nameOf(v); }
-QString alignName(CrossAxisAlignment v) { return nameOf(v); }
+QString alignName(TextAlign v)
+{
+    return nameOf(v);
+}
+QString alignName(MainAxisAlignment v)
+{
+    return nameOf(v);
+}
+QString alignName(CrossAxisAlignment v)
+{
+    return nameOf(v);
+}
 
-QVariant toVariant(const std::optional<QColor> &v) { return v ? QVariant(*v) : QVariant(); }
-QVariant toVariant(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
-QVariant toVariant(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); }
-QVariant toVariant(const std::optional<Insets> &v) { return v ? QVariant(insetsMap(*v)) : QVariant(); }
-QVariant toVariant(const std::optional<CornerRadii> &v) { return v ? QVariant(radiiMap(*v)) : QVariant(); }
-QVariant toVariant(const std::optional<Border> &v) { return v ? QVariant(borderMap(*v)) : QVariant(); }
+QVariant toVariant(const std::optional<QColor> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+QVariant toVariant(const std::optional<double> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+QVariant toVariant(const std::optional<int> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+QVariant toVariant(const std::optional<Insets> &v)
+{
+    return v ? QVariant(insetsMap(*v)) : QVariant();
+}
+QVariant toVariant(const std::optional<CornerRadii> &v)
+{
+    return v ? QVariant(radiiMap(*v)) : QVariant();
+}
+QVariant toVariant(const std::optional<Border> &v)
+{
+    return v ? QVariant(borderMap(*v)) : QVariant();
+}
 QVariant toVariant(const std::optional<BoxConstraints> &v)
 {
     return v ? QVariant(constraintsMap(*v)) : QVariant();
@@ -322,7 +343,10 @@ QVariant toVariant(const std::optional<QList<BoxShadow>> &v)
         out.append(boxShadowMap(s));
     return out;
 }
-QVariant toVariant(const std::optional<TextAlign> &v) { return v ? QVariant(alignName(*v)) : QVariant(); }
+QVariant toVariant(const std::optional<TextAlign> &v)
+{
+    return v ? QVariant(alignName(*v)) : QVariant();
+}
 QVariant toVariant(const std::optional<MainAxisAlignment> &v)
 {
     return v ? QVariant(alignName(*v)) : QVariant();
@@ -561,11 +585,16 @@ std::optional<TextAlign> parseTextAlign(const QVariant &raw)
             return align;
     } else if (auto d = parseNumber(v)) {
         switch (int(*d)) {
-        case Qt::AlignLeft: return TextAlign::Left;
-        case Qt::AlignRight: return TextAlign::Right;
-        case Qt::AlignHCenter: return TextAlign::Center;
-        case Qt::AlignJustify: return TextAlign::Justify;
-        default: break;
+        case Qt::AlignLeft:
+            return TextAlign::Left;
+        case Qt::AlignRight:
+            return TextAlign::Right;
+        case Qt::AlignHCenter:
+            return TextAlign::Center;
+        case Qt::AlignJustify:
+            return TextAlign::Justify;
+        default:
+            break;
         }
     }
     warnBad(v, "text alignment");
@@ -606,8 +635,8 @@ namespace norvik::theme {
 void warnUnknownKeys(const QVariantMap &m, std::initializer_list<const char *> known, const char *what)
 {
     for (auto it = m.cbegin(); it != m.cend(); ++it) {
-        const bool found = std::any_of(known.begin(), known.end(),
-                                       [&](const char *k) { return it.key() == QLatin1String(k); });
+        const bool found =
+            std::any_of(known.begin(), known.end(), [&](const char *k) { return it.key() == QLatin1String(k); });
         if (!found)
             qCWarning(lcNorvikTheme) << what << "has no field" << it.key();
     }

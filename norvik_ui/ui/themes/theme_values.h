@@ -29,10 +29,7 @@ struct Insets
 {
     double left = 0, top = 0, right = 0, bottom = 0;
     static Insets all(double v) { return {v, v, v, v}; }
-    static Insets symmetric(double horizontal, double vertical)
-    {
-        return {horizontal, vertical, horizontal, vertical};
-    }
+    static Insets symmetric(double horizontal, double vertical) { return {horizontal, vertical, horizontal, vertical}; }
     bool operator==(const Insets &) const = default;
 };
 
@@ -174,7 +171,7 @@ QVariantMap asMap(const QVariant &v, const char *what);
 namespace norvik::theme {
 
 // lerp for QML: `other` of another kind (or absent) gives the receiver unchanged.
-template <class T>
+template<class T>
 QVariant lerpVariant(const T &self, const QVariant &other, double t)
 {
     const QVariant o = plain(other);

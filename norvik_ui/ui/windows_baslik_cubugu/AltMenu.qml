@@ -25,14 +25,14 @@ T.Popup {
 
     onAboutToShow: _opener = parent ? parent.Window.activeFocusItem : null
     onOpened: {
-        const first = repeater.itemAt(0)
+        const first = repeater.itemAt(0);
         if (focusFirst && first)
-            first.forceActiveFocus(Qt.TabFocusReason)
+            first.forceActiveFocus(Qt.TabFocusReason);
     }
     onClosed: {
         if (_opener && _opener.visible)
-            _opener.forceActiveFocus(Qt.OtherFocusReason)
-        _opener = null
+            _opener.forceActiveFocus(Qt.OtherFocusReason);
+        _opener = null;
     }
     implicitWidth: Math.max(112, Math.min(280, column.implicitWidth))
     implicitHeight: column.implicitHeight
@@ -92,10 +92,10 @@ T.Popup {
                 }
 
                 onClicked: {
-                    const route = modelData?.route ?? ""
-                    subMenu.close()
+                    const route = modelData?.route ?? "";
+                    subMenu.close();
                     if (route)
-                        Router.go(route)
+                        Router.go(route);
                 }
             }
         }

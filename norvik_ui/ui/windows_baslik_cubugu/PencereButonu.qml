@@ -12,15 +12,14 @@ Item {
 
     // "minimize", "maximize" or "close"
     property string kind: "minimize"
-    property var colors: kind === "close" ? WindowButtonColors.closeButtonColors
-                                                           : WindowButtonColors.buttonColors
+    property var colors: kind === "close" ? WindowButtonColors.closeButtonColors : WindowButtonColors.buttonColors
     // Pressed only while the pointer stays over the button, as a button shows it.
     readonly property bool pressed: area.containsPress
     readonly property bool hovered: area.containsMouse
     readonly property color backgroundColor: colors.background(hovered, pressed)
     readonly property color iconColor: colors.icon(hovered, pressed)
 
-    signal clicked()
+    signal clicked
 
     implicitWidth: WindowControl.buttonSize.width
     implicitHeight: WindowControl.buttonSize.height
@@ -30,18 +29,16 @@ Item {
     Keys.onSpacePressed: control.clicked()
 
     Accessible.role: Accessible.Button
-    Accessible.name: kind === "minimize" ? "Küçült"
-                   : kind === "close" ? "Kapat"
-                   : WindowControl.maximized ? "Geri Yükle" : "Büyüt"
+    Accessible.name: kind === "minimize" ? "Küçült" : kind === "close" ? "Kapat" : WindowControl.maximized ? "Geri Yükle" : "Büyüt"
     Accessible.onPressAction: control.clicked()
 
     onClicked: {
         if (kind === "minimize")
-            WindowControl.minimize()
+            WindowControl.minimize();
         else if (kind === "maximize")
-            WindowControl.maximizeOrRestore()
+            WindowControl.maximizeOrRestore();
         else
-            WindowControl.close()
+            WindowControl.close();
     }
 
     Rectangle {
@@ -103,7 +100,8 @@ Item {
 
     // Inside the button: the bar ends at the window's edges.
     NorvikFocusRing {
-        x: 1; y: 1
+        x: 1
+        y: 1
         width: control.width - 2
         height: control.height - 2
     }

@@ -13,17 +13,17 @@ MouseArea {
     Accessible.name: "Pencereyi taşı"
 
     onPressed: mouse => {
-        pressPoint = Qt.point(mouse.x, mouse.y)
-        moving = false
+        pressPoint = Qt.point(mouse.x, mouse.y);
+        moving = false;
     }
     onPositionChanged: mouse => {
         if (!pressed || moving)
-            return
+            return;
         // A small jitter of a double click must not start a move.
-        const threshold = Qt.styleHints.startDragDistance
+        const threshold = Qt.styleHints.startDragDistance;
         if (Math.abs(mouse.x - pressPoint.x) < threshold && Math.abs(mouse.y - pressPoint.y) < threshold)
-            return
-        moving = WindowControl.startSystemMove()
+            return;
+        moving = WindowControl.startSystemMove();
     }
     onReleased: moving = false
     onCanceled: moving = false

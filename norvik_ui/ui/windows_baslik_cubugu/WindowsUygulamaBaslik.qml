@@ -21,7 +21,12 @@ Item {
 
     // Shadows come from the kit's own box: a shader effect would make even the software
     // scene graph open an OpenGL context, which costs more memory than the whole window.
-    readonly property var _shadow: [{ color: "#66000000", offsetX: 1.1, offsetY: 1.1, blurRadius: 10 }]
+    readonly property var _shadow: [{
+            "color": "#66000000",
+            "offsetX": 1.1,
+            "offsetY": 1.1,
+            "blurRadius": 10
+        }]
 
     NorvikBox {
         id: bar
@@ -49,8 +54,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 height: 22
                 // Until the picture has loaded, keep a square place for it.
-                width: status === Image.Ready && implicitHeight > 0
-                       ? Math.round(implicitWidth * height / implicitHeight) : height
+                width: status === Image.Ready && implicitHeight > 0 ? Math.round(implicitWidth * height / implicitHeight) : height
                 // The logo at twice the shown height, enough for a 2x screen: the 512 px
                 // original would cost the first page its decoding and a large texture.
                 source: "qrc:/packages/norvik_ui/assets/core/icons/logo-44.png"

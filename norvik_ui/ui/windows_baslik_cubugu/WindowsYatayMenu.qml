@@ -8,7 +8,6 @@ import Norvik.Ui
 // opens its route; one with sub-entries opens a popup of them under itself. From the
 // keyboard each entry is a Tab stop: Enter, Space or Down chooses it, Left and Right
 // move to the entry beside it.
-//
 // The menu is on the first frame and a popup is not: the popup (AltMenu.qml, which needs
 // the Templates module) is built when an entry first opens it.
 ListView {
@@ -24,7 +23,8 @@ ListView {
         id: closedPopup
         readonly property bool opened: false
         readonly property bool visible: false
-        function close() {}
+        function close() {
+        }
     }
 
     implicitHeight: 28
@@ -42,27 +42,27 @@ ListView {
     // `fromKeyboard`: the popup of sub-entries opens with the focus on its first entry.
     function choose(entry, tile, fromKeyboard) {
         if (!entry)
-            return
-        const subs = entry.subItems ?? []
+            return;
+        const subs = entry.subItems ?? [];
         if (subs.length === 0) {
             if (entry.route)
-                Router.go(entry.route)
-            return
+                Router.go(entry.route);
+            return;
         }
         if (!_popup) {
-            const component = Qt.createComponent("AltMenu.qml")
+            const component = Qt.createComponent("AltMenu.qml");
             if (component.status !== Component.Ready) {
-                console.warn("sub-menu:", component.errorString())
-                return
+                console.warn("sub-menu:", component.errorString());
+                return;
             }
-            _popup = component.createObject(menu)
+            _popup = component.createObject(menu);
         }
-        _popup.entries = subs
-        _popup.parent = tile
-        _popup.x = 0
-        _popup.y = tile.height
-        _popup.focusFirst = fromKeyboard === true
-        _popup.open()
+        _popup.entries = subs;
+        _popup.parent = tile;
+        _popup.x = 0;
+        _popup.y = tile.height;
+        _popup.focusFirst = fromKeyboard === true;
+        _popup.open();
     }
 
     delegate: Item {
@@ -83,9 +83,9 @@ ListView {
         activeFocusOnTab: true
 
         function beside(step: int): void {
-            const next = menu.itemAtIndex(tile.index + step)
+            const next = menu.itemAtIndex(tile.index + step);
             if (next)
-                next.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                next.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
         }
         Keys.onReturnPressed: menu.choose(tile.entry, tile, true)
         Keys.onEnterPressed: menu.choose(tile.entry, tile, true)
@@ -130,9 +130,9 @@ ListView {
     WheelHandler {
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         onWheel: event => {
-            const step = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
-            const maxX = Math.max(0, menu.contentWidth - menu.width)
-            menu.contentX = Math.max(0, Math.min(maxX, menu.contentX - step / 2))
+            const step = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x;
+            const maxX = Math.max(0, menu.contentWidth - menu.width);
+            menu.contentX = Math.max(0, Math.min(maxX, menu.contentX - step / 2));
         }
     }
 }

@@ -19,9 +19,8 @@ class WindowButtonColorSet : public QObject
     Q_PROPERTY(QColor hoverIcon MEMBER m_hoverIcon CONSTANT)
     Q_PROPERTY(QColor pressedIcon MEMBER m_pressedIcon CONSTANT)
 public:
-    WindowButtonColorSet(QColor idleBackground, QColor hoverBackground, QColor pressedBackground,
-                         QColor idleIcon, QColor hoverIcon, QColor pressedIcon,
-                         QObject *parent = nullptr);
+    WindowButtonColorSet(QColor idleBackground, QColor hoverBackground, QColor pressedBackground, QColor idleIcon,
+                         QColor hoverIcon, QColor pressedIcon, QObject *parent = nullptr);
 
     // Pressed wins over pointer-over.
     Q_INVOKABLE QColor background(bool hovered, bool pressed) const;

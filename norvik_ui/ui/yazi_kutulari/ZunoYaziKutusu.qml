@@ -2,7 +2,6 @@ import QtQuick
 import Norvik.Ui
 
 // The kit's single-line text box with a floating label and a small prefix.
-//
 //   label                 the floating label (also the box's accessible name)
 //   value                 the text shown; undefined, null and "null" show an empty box
 //   onChanged(text)       told the box's text after every edit, and again when the
@@ -15,7 +14,6 @@ import Norvik.Ui
 //   oneriOtomatikDoldurma autofill hints; kept for the platform, Qt has no autofill
 //   yaziBoyutu            text size (12)
 //   maksGenislik          maximum width (0: none); the box's width otherwise follows its parent
-//
 // The box does not keep typed text across a new `value`: a page keeps what onChanged
 // reports and hands it back as value.
 Item {
@@ -35,7 +33,7 @@ Item {
     readonly property alias field: field
 
     signal changed(string text)
-    signal accepted()
+    signal accepted
 
     readonly property norvikBaseTheme _base: NorvikThemes.current.base
     readonly property norvikInputDecorationTheme _input: _base.inputDecoration
@@ -46,9 +44,9 @@ Item {
 
     function _normalised(v: var): string {
         if (v === undefined || v === null)
-            return ""
-        const s = String(v)
-        return s === "null" ? "" : s
+            return "";
+        const s = String(v);
+        return s === "null" ? "" : s;
     }
 
     implicitWidth: maksGenislik > 0 ? maksGenislik : 200
@@ -76,8 +74,7 @@ Item {
             objectName: "fill"
             anchors.fill: parent
             radius: outline.r
-            color: root._input.hasFillColor ? root._input.fillColor
-                                            : (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
+            color: root._input.hasFillColor ? root._input.fillColor : (NorvikThemes.isDark ? "#1AFFFFFF" : "#0A000000")
         }
         Item {
             y: root._borderWidth
@@ -179,8 +176,8 @@ Item {
     // A prefix item is shown in the holder, centred.
     onPrefixChanged: {
         if (prefix && typeof prefix === "object" && "anchors" in prefix) {
-            prefix.parent = prefixHolder
-            prefix.anchors.centerIn = prefixHolder
+            prefix.parent = prefixHolder;
+            prefix.anchors.centerIn = prefixHolder;
         }
     }
 
@@ -193,12 +190,22 @@ Item {
         x: root._floated ? 8 : field.leftPadding
         y: root._floated ? -height * scale / 2 : (field.height - height) / 2
         font.pixelSize: root._input.labelSize
-        color: field.activeFocus ? root._base.primaryColor
-                                 : root._input.hasLabelColor ? root._input.labelColor
-                                 : (NorvikThemes.isDark ? NorvikPalette.white70 : "#99000000")
-        Behavior on scale { NumberAnimation { duration: 150 } }
-        Behavior on x { NumberAnimation { duration: 150 } }
-        Behavior on y { NumberAnimation { duration: 150 } }
+        color: field.activeFocus ? root._base.primaryColor : root._input.hasLabelColor ? root._input.labelColor : (NorvikThemes.isDark ? NorvikPalette.white70 : "#99000000")
+        Behavior on scale  {
+            NumberAnimation {
+                duration: 150
+            }
+        }
+        Behavior on x  {
+            NumberAnimation {
+                duration: 150
+            }
+        }
+        Behavior on y  {
+            NumberAnimation {
+                duration: 150
+            }
+        }
     }
 
     NorvikOutsidePress {

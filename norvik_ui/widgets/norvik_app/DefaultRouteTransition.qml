@@ -6,6 +6,18 @@ ParallelAnimation {
     id: gecis
     required property Item sayfa
 
-    NumberAnimation { target: gecis.sayfa; property: "opacity"; from: 0; to: 1; duration: 500 }
-    NumberAnimation { target: gecis.sayfa; property: "y"; from: 25; to: 0; duration: 300 }
+    NumberAnimation {
+        target: gecis.sayfa
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 500
+    }
+    NumberAnimation {
+        target: gecis.sayfa
+        property: "y"
+        from: 25
+        to: 0
+        duration: 300
+    }
 }

@@ -1,10 +1,10 @@
 #include <widgets/norvik_app/norvik_app.h>
 
 #include <accessibility/accessible_item_factory.h>
+#include <router/router.h>
 #include <services/norvik_core_service.h>
 #include <ui/focus/norvik_focus.h>
 #include <ui/themes/norvik_themes.h>
-#include <router/router.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -51,7 +51,11 @@ QList<router::RouteElement> NorvikAppState::kitRoutes()
 {
     using router::RouteElement;
     QList<RouteElement> routes;
-    const struct { const char *path; const char *view; } pages[] = {
+    const struct
+    {
+        const char *path;
+        const char *view;
+    } pages[] = {
         {"/norvik_ui_ornekler", "pages/norvik_ui_ornekler/NorvikUiOrnekler.qml"},
         {"/norvik-login", "pages/norvik_login/NorvikLoginScreen.qml"},
         {"/norvik-signup", "pages/norvik_login/NorvikSignUpScreen.qml"},
@@ -101,8 +105,7 @@ void NorvikAppState::readPlatformBrightness()
 {
     // Qt 6.4 has no colour-scheme hint; the platform palette's window colour tells.
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    NorvikCoreService::state()->setParlaklik(window.lightness() < 128 ? NorvikCoreState::Dark
-                                                                       : NorvikCoreState::Light);
+    NorvikCoreService::state()->setParlaklik(window.lightness() < 128 ? NorvikCoreState::Dark : NorvikCoreState::Light);
 }
 
 } // namespace norvik

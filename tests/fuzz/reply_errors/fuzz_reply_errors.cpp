@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const auto reported = norvik::reply::envelopeErrors(*parsed)) {
         // Only an object with "durum" {"hata": true, "hatalar": [...]} reports errors.
         const auto &hatalar = parsed->at("durum").at("hatalar");
-        if (parsed->at("durum").at("hata") != true || !hatalar.is_array() || std::size_t(reported->errors.size()) > hatalar.size())
+        if (parsed->at("durum").at("hata") != true || !hatalar.is_array()
+            || std::size_t(reported->errors.size()) > hatalar.size())
             std::abort();
     }
     return 0;

@@ -18,8 +18,7 @@
 
 // Compares two JSON values by their text, so key order counts too (and QCOMPARE does not
 // try the JSON type's implicit conversions).
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(::norvik::Json(actual).dump(), ::norvik::Json(expected).dump())
+#define QCOMPARE_JSON(actual, expected) QCOMPARE(::norvik::Json(actual).dump(), ::norvik::Json(expected).dump())
 
 namespace norvik::test {
 

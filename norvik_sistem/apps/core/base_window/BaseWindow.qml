@@ -24,9 +24,18 @@ Rectangle {
             width: parent.width
             title: "🔎 Norvik Sistem"
             menuItems: [
-                MenuKalem { label: "Kişi"; route: "/keral/kisi/ana-sayfa" },
-                MenuKalem { label: "Üye"; route: "/keral/uye/ana-sayfa" },
-                MenuKalem { label: "Üye Stoklar"; route: "/keral/uye/stoklar/ana-sayfa" }
+                MenuKalem {
+                    label: "Kişi"
+                    route: "/keral/kisi/ana-sayfa"
+                },
+                MenuKalem {
+                    label: "Üye"
+                    route: "/keral/uye/ana-sayfa"
+                },
+                MenuKalem {
+                    label: "Üye Stoklar"
+                    route: "/keral/uye/stoklar/ana-sayfa"
+                }
             ]
         }
     }

@@ -4,5 +4,8 @@ import Norvik.Sistem
 // The administrator area: the administrator side menu beside the content frame.
 AlanCercevesi {
     objectName: "Admin"
-    solMenu: Component { AdminSolMenu {} }
+    solMenu: Component {
+        AdminSolMenu {
+        }
+    }
 }

@@ -21,18 +21,37 @@ AdminSayfasi {
     Component.onCompleted: kullaniciService.toplamlariAl()
 
     function sayi(anahtar: string): int {
-        const n = toplamlar ? toplamlar[anahtar] : undefined
-        return typeof n === "number" ? n : 0
+        const n = toplamlar ? toplamlar[anahtar] : undefined;
+        return typeof n === "number" ? n : 0;
     }
 
     readonly property norvikCardTheme kartTemasi: NorvikThemes.cardTheme({
-        backgroundColor: "white", radius: 5, shadowBlur: 4, padding: 5,
-        constraints: { maxWidth: 160, minHeight: 150, maxHeight: 160 },
-        mainAxisAlignment: "center", crossAxisAlignment: "center" })
-    readonly property norvikButtonTheme yaziTemasi: NorvikThemes.buttonTheme({ fontSize: 10, fontWeight: 200 })
+            "backgroundColor": "white",
+            "radius": 5,
+            "shadowBlur": 4,
+            "padding": 5,
+            "constraints": {
+                "maxWidth": 160,
+                "minHeight": 150,
+                "maxHeight": 160
+            },
+            "mainAxisAlignment": "center",
+            "crossAxisAlignment": "center"
+        })
+    readonly property norvikButtonTheme yaziTemasi: NorvikThemes.buttonTheme({
+            "fontSize": 10,
+            "fontWeight": 200
+        })
     readonly property norvikButtonTheme dugmeTemasi: NorvikThemes.buttonTheme({
-        fontSize: 14, radius: 3, padding: { horizontal: 10, vertical: 5 }, fontWeight: 700,
-        borderColor: "transparent" })
+            "fontSize": 14,
+            "radius": 3,
+            "padding": {
+                "horizontal": 10,
+                "vertical": 5
+            },
+            "fontWeight": 700,
+            "borderColor": "transparent"
+        })
 
     component GecisKarti: NorvikCard {
         id: kart
@@ -50,7 +69,11 @@ AdminSayfasi {
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }
-        NorvikButton { objectName: "kartYazisi"; theme: sayfa.yaziTemasi; text: kart.yazi }
+        NorvikButton {
+            objectName: "kartYazisi"
+            theme: sayfa.yaziTemasi
+            text: kart.yazi
+        }
         NorvikButton {
             objectName: "kartDugmesi"
             theme: sayfa.dugmeTemasi

@@ -13,7 +13,8 @@ Column {
     id: form
     objectName: "KullaniciEkleForm"
 
-    readonly property KullaniciEkleFormService formService: KullaniciEkleFormService {}
+    readonly property KullaniciEkleFormService formService: KullaniciEkleFormService {
+    }
     readonly property var ekleIstek: KeralService.kullaniciService.ekleIstek
     readonly property bool mesgul: ekleIstek ? ekleIstek.busy : false
 
@@ -35,9 +36,22 @@ Column {
         opacity: gorunur ? 1 : 0
         visible: opacity > 0
         enabled: gorunur
-        theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: renk, borderColor: kenarRengi,
-                                           fontSize: 12, fontWeight: 700, padding: { horizontal: 5, vertical: 3 } })
-        Behavior on opacity { NumberAnimation { duration: form.gecis } }
+        theme: NorvikThemes.buttonTheme({
+                "textColor": "white",
+                "backgroundColor": renk,
+                "borderColor": kenarRengi,
+                "fontSize": 12,
+                "fontWeight": 700,
+                "padding": {
+                    "horizontal": 5,
+                    "vertical": 3
+                }
+            })
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: form.gecis
+            }
+        }
     }
 
     component Kutu: ZunoYaziKutusu {
@@ -50,15 +64,26 @@ Column {
         onChanged: text => form.formService.degistir(anahtar, text)
     }
 
-    NorvikButton { objectName: "FormBasligi"; text: "👤 Kullanıcı Ekle" }
+    NorvikButton {
+        objectName: "FormBasligi"
+        text: "👤 Kullanıcı Ekle"
+    }
 
-    Rectangle { width: form.width; height: 1; color: "#E0E0E0" }
+    Rectangle {
+        width: form.width
+        height: 1
+        color: "#E0E0E0"
+    }
 
     NorvikOvalResim {
         objectName: "FormResmi"
         anchors.horizontalCenter: parent.horizontalCenter
         imageUrl: form.formService.secilenResimAdresi !== "" ? form.formService.secilenResimAdresi : "👨🏻‍💼"
-        theme: NorvikThemes.ovalResimTheme({ radius: 42, borderWidth: 7, borderColor: form.mavi })
+        theme: NorvikThemes.ovalResimTheme({
+                "radius": 42,
+                "borderWidth": 7,
+                "borderColor": form.mavi
+            })
     }
 
     Item {
@@ -84,21 +109,57 @@ Column {
         }
     }
 
-    Kutu { label: "İsim"; prefix: "🖋"; anahtar: "isim"; oneriOtomatikDoldurma: ["name", "givenName"] }
-    Kutu { label: "Soyisim"; prefix: "👪"; anahtar: "soyisim"; oneriOtomatikDoldurma: ["familyName"] }
-    Kutu { label: "Kullanıcı Adı"; prefix: "👩🏻"; anahtar: "kullaniciAdi"; oneriOtomatikDoldurma: ["newUsername", "username"] }
-    Kutu { label: "E-Posta"; prefix: "📧"; anahtar: "eposta"; oneriOtomatikDoldurma: ["email"] }
     Kutu {
-        label: "Parola"; prefix: "🔐"; anahtar: "parola"; gizli: true; obscuringCharacter: "♥"
+        label: "İsim"
+        prefix: "🖋"
+        anahtar: "isim"
+        oneriOtomatikDoldurma: ["name", "givenName"]
+    }
+    Kutu {
+        label: "Soyisim"
+        prefix: "👪"
+        anahtar: "soyisim"
+        oneriOtomatikDoldurma: ["familyName"]
+    }
+    Kutu {
+        label: "Kullanıcı Adı"
+        prefix: "👩🏻"
+        anahtar: "kullaniciAdi"
+        oneriOtomatikDoldurma: ["newUsername", "username"]
+    }
+    Kutu {
+        label: "E-Posta"
+        prefix: "📧"
+        anahtar: "eposta"
+        oneriOtomatikDoldurma: ["email"]
+    }
+    Kutu {
+        label: "Parola"
+        prefix: "🔐"
+        anahtar: "parola"
+        gizli: true
+        obscuringCharacter: "♥"
         oneriOtomatikDoldurma: ["newPassword", "password"]
     }
     Kutu {
-        label: "Parola Tekrar"; prefix: "🔐"; anahtar: "parolaTekrar"; gizli: true; obscuringCharacter: "♥"
+        label: "Parola Tekrar"
+        prefix: "🔐"
+        anahtar: "parolaTekrar"
+        gizli: true
+        obscuringCharacter: "♥"
         oneriOtomatikDoldurma: ["newPassword", "password"]
     }
-    Kutu { label: "Telefon"; prefix: "📱"; anahtar: "telefon"; oneriOtomatikDoldurma: ["telephoneNumber"] }
+    Kutu {
+        label: "Telefon"
+        prefix: "📱"
+        anahtar: "telefon"
+        oneriOtomatikDoldurma: ["telephoneNumber"]
+    }
 
-    Item { width: 1; height: 5 }
+    Item {
+        width: 1
+        height: 5
+    }
 
     Item {
         width: form.width
@@ -107,8 +168,14 @@ Column {
             id: ekle
             objectName: "GonderDugmesi"
             anchors.right: parent.right
-            theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: form.mavi,
-                                               borderColor: form.maviVurgu, fontSize: 12, padding: 3, elevation: 3 })
+            theme: NorvikThemes.buttonTheme({
+                    "textColor": "white",
+                    "backgroundColor": form.mavi,
+                    "borderColor": form.maviVurgu,
+                    "fontSize": 12,
+                    "padding": 3,
+                    "elevation": 3
+                })
             Accessible.name: "Ekle"
             // What the spinner shows, for a screen reader.
             Accessible.description: form.mesgul ? "Gönderiliyor" : ""
@@ -133,7 +200,11 @@ Column {
                         // Grows from half its size as it fades in: a glyph drawn at no
                         // size at all is not something to ask of the renderer.
                         scale: 0.5 + 0.5 * opacity
-                        Behavior on opacity { NumberAnimation { duration: form.gecis } }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: form.gecis
+                            }
+                        }
                     }
                     Basic.BusyIndicator {
                         objectName: "EkleBekleniyor"
@@ -142,15 +213,24 @@ Column {
                         opacity: form.mesgul ? 1 : 0
                         visible: opacity > 0
                         scale: 0.5 + 0.5 * opacity
-                        Behavior on opacity { NumberAnimation { duration: form.gecis } }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: form.gecis
+                            }
+                        }
                         palette.dark: "white"
                     }
                 }
                 NorvikButton {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Ekle"
-                    theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: "transparent",
-                                                       borderColor: "transparent", fontSize: 12, padding: 3 })
+                    theme: NorvikThemes.buttonTheme({
+                            "textColor": "white",
+                            "backgroundColor": "transparent",
+                            "borderColor": "transparent",
+                            "fontSize": 12,
+                            "padding": 3
+                        })
                 }
             }
         }

@@ -1,11 +1,11 @@
 #include <apps/keral/admin/kullanici_ekle/kullanici_ekle_form_service.h>
 
-#include <picker/image_picker.h>
 #include <apps/keral/core/services/keral_service.h>
 #include <apps/keral/core/services/kullanici_service.h>
-#include <services/norvik_core_service.h>
-#include <device/object_id.h>
 #include <core/coro/start_detached.h>
+#include <device/object_id.h>
+#include <picker/image_picker.h>
+#include <services/norvik_core_service.h>
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -104,8 +104,9 @@ QCoro::Task<> KullaniciEkleFormService::gonderimi()
         parca->headers = {
             {"realpath", QFileInfo(m_secilenResim).absoluteFilePath().toUtf8()},
             {"mime", QByteArray()},
-            {"kullanici", (id->is_string() ? QString::fromStdString(id->get<std::string>())
-                                           : QString::fromStdString(id->dump())).toUtf8()},
+            {"kullanici",
+             (id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString::fromStdString(id->dump()))
+                 .toUtf8()},
             {"cihazid", cihaz.toUtf8()},
         };
         form.files.append(std::move(*parca));

@@ -51,9 +51,10 @@ private:
     QCoro::Task<> gonderimi();
 
     // Keys in this order; "uygulamalar" is always the one application.
-    Json m_formVerisi = Json{{"isim", nullptr},       {"soyisim", nullptr},  {"kullaniciAdi", nullptr},
-                             {"parola", nullptr},     {"parolaTekrar", nullptr}, {"telefon", nullptr},
-                             {"eposta", nullptr},     {"uygulamalar", Json::array({"Keral Döküm"})},
+    Json m_formVerisi = Json{{"isim", nullptr},         {"soyisim", nullptr},
+                             {"kullaniciAdi", nullptr}, {"parola", nullptr},
+                             {"parolaTekrar", nullptr}, {"telefon", nullptr},
+                             {"eposta", nullptr},       {"uygulamalar", Json::array({"Keral Döküm"})},
                              {"profilResmi", nullptr}};
     QString m_secilenResim;
 };

@@ -8,7 +8,6 @@ import Norvik.Ui
 // The users page: the live totals, the list header with reload and add, the empty-list
 // card, and the list area, which cross-fades in a second between the progress card
 // (while the list request is busy) and the user cards.
-//
 // One scrolling view: a grid view of the user cards whose header is the rest of the page
 // (the administrator pages' column), so only the cards on screen, and a row above and
 // below, exist. A hundred thousand users cost a few rows of cards. The page scrolls by
@@ -17,7 +16,8 @@ KendiKaydiranSayfa {
     id: sayfa
     objectName: "AdminKullanicilar"
 
-    readonly property AdminKullanicilarDurumu durum: AdminKullanicilarDurumu {}
+    readonly property AdminKullanicilarDurumu durum: AdminKullanicilarDurumu {
+    }
     readonly property KullaniciService kullaniciService: durum.kullaniciService
     readonly property var toplamlar: kullaniciService.toplamlar
     readonly property bool mesgul: kullaniciService.listeIstek ? kullaniciService.listeIstek.busy : false
@@ -39,25 +39,47 @@ KendiKaydiranSayfa {
     // list area meanwhile.
     readonly property bool kartlarGorunsun: !mesgul && kullaniciSayisi > 0
     property real kartOpakligi: kartlarGorunsun ? 1 : 0
-    Behavior on kartOpakligi { NumberAnimation { duration: sayfa.gecis } }
+    Behavior on kartOpakligi  {
+        NumberAnimation {
+            duration: sayfa.gecis
+        }
+    }
 
     Component.onDestruction: durum.bitir()
 
     function sayi(anahtar: string): int {
-        const n = toplamlar ? toplamlar[anahtar] : undefined
-        return typeof n === "number" ? n : 0
+        const n = toplamlar ? toplamlar[anahtar] : undefined;
+        return typeof n === "number" ? n : 0;
     }
 
     function ekleDialogunuAc(): void {
-        NorvikCoreService.dialogGoster(sayfa, ekleDialogu)
+        NorvikCoreService.dialogGoster(sayfa, ekleDialogu);
     }
 
     readonly property var kartTemasi: NorvikThemes.cardTheme({
-        backgroundColor: "white", radius: 5, shadowBlur: 4, padding: 5,
-        constraints: { maxWidth: 160, minHeight: 150, maxHeight: 170 } })
-    readonly property var resimTemasi: NorvikThemes.ovalResimTheme({ radius: 42, borderWidth: 7, borderColor: "#2196F3" })
-    readonly property var isimTemasi: NorvikThemes.buttonTheme({ textColor: sayfa.koyuYazi, backgroundColor: "transparent",
-                                                                 fontSize: 12, fontWeight: 600, radius: 0, padding: 0 })
+            "backgroundColor": "white",
+            "radius": 5,
+            "shadowBlur": 4,
+            "padding": 5,
+            "constraints": {
+                "maxWidth": 160,
+                "minHeight": 150,
+                "maxHeight": 170
+            }
+        })
+    readonly property var resimTemasi: NorvikThemes.ovalResimTheme({
+            "radius": 42,
+            "borderWidth": 7,
+            "borderColor": "#2196F3"
+        })
+    readonly property var isimTemasi: NorvikThemes.buttonTheme({
+            "textColor": sayfa.koyuYazi,
+            "backgroundColor": "transparent",
+            "fontSize": 12,
+            "fontWeight": 600,
+            "radius": 0,
+            "padding": 0
+        })
 
     GridView {
         id: izgara
@@ -86,28 +108,30 @@ KendiKaydiranSayfa {
         function icinde(item: Item): bool {
             for (let i = item; i; i = i.parent) {
                 if (i === izgara)
-                    return true
+                    return true;
             }
-            return false
+            return false;
         }
         function odakDegisti(odak: Item): void {
             if (!odak)
-                return
+                return;
             if (odak !== currentItem) {
                 if (icinde(odak))
-                    sonOdak = odak
-                return
+                    sonOdak = odak;
+                return;
             }
-            const geri = sonOdak
+            const geri = sonOdak;
             Qt.callLater(() => {
-                if (geri && icinde(geri))
-                    geri.forceActiveFocus()
-                izgara.currentIndex = -1
-            })
+                    if (geri && icinde(geri))
+                        geri.forceActiveFocus();
+                    izgara.currentIndex = -1;
+                });
         }
         Connections {
             target: izgara.Window.window
-            function onActiveFocusItemChanged() { izgara.odakDegisti(izgara.Window.activeFocusItem) }
+            function onActiveFocusItemChanged() {
+                izgara.odakDegisti(izgara.Window.activeFocusItem);
+            }
         }
 
         header: Item {
@@ -119,9 +143,9 @@ KendiKaydiranSayfa {
             // First among the grid's items, so that Tab reaches the page's controls before
             // the cards: the grid makes the cards of a list already in before its header.
             Component.onCompleted: {
-                const first = parent ? parent.children[0] : null
+                const first = parent ? parent.children[0] : null;
                 if (first && first !== this)
-                    stackBefore(first)
+                    stackBefore(first);
             }
             AdminSayfasi {
                 id: ust
@@ -129,18 +153,36 @@ KendiKaydiranSayfa {
                 width: sayfa.sutunGenisligi + 2 * sayfa.kenar
                 resim: "qrc:/assets/keral/arkadaslar.webp"
                 baslik: "Kullanıcılar"
-                durumlar: ["🟢 Her şey normal görünüyor",
-                           "💎 " + sayfa.sayi("soket_sayisi") + " adet bağlantı kanalı var var"]
+                durumlar: ["🟢 Her şey normal görünüyor", "💎 " + sayfa.sayi("soket_sayisi") + " adet bağlantı kanalı var var"]
                 Flow {
                     width: parent.width
                     spacing: 5
-                    ToplamKarti { simge: "🧓  "; anahtar: "kullanici"; altYazi: "Toplam Kullanıcı" }
-                    ToplamKarti { simge: "🛰️ "; anahtar: "aktif_kullanici"; altYazi: "Online Kullanıcı" }
-                    ToplamKarti { simge: "🔌 "; anahtar: "deaktif_kullanici"; altYazi: "Deaktif Kullanıcı" }
-                    ToplamKarti { simge: "💎 "; anahtar: "sistem_kullanici"; altYazi: "Önemli Kullanıcı" }
+                    ToplamKarti {
+                        simge: "🧓  "
+                        anahtar: "kullanici"
+                        altYazi: "Toplam Kullanıcı"
+                    }
+                    ToplamKarti {
+                        simge: "🛰️ "
+                        anahtar: "aktif_kullanici"
+                        altYazi: "Online Kullanıcı"
+                    }
+                    ToplamKarti {
+                        simge: "🔌 "
+                        anahtar: "deaktif_kullanici"
+                        altYazi: "Deaktif Kullanıcı"
+                    }
+                    ToplamKarti {
+                        simge: "💎 "
+                        anahtar: "sistem_kullanici"
+                        altYazi: "Önemli Kullanıcı"
+                    }
                 }
 
-                Item { width: 1; height: 10 }
+                Item {
+                    width: 1
+                    height: 10
+                }
 
                 // --- The list header.
                 Item {
@@ -151,15 +193,22 @@ KendiKaydiranSayfa {
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Kullanıcı Listesi"
-                        theme: NorvikThemes.buttonTheme({ fontSize: 18 })
+                        theme: NorvikThemes.buttonTheme({
+                                "fontSize": 18
+                            })
                     }
                     Row {
                         id: dugmeler
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 5
-                        readonly property var tema: NorvikThemes.buttonTheme({ backgroundColor: "white", fontSize: 14, radius: 15,
-                                                                               padding: 3, elevation: 4 })
+                        readonly property var tema: NorvikThemes.buttonTheme({
+                                "backgroundColor": "white",
+                                "fontSize": 14,
+                                "radius": 15,
+                                "padding": 3,
+                                "elevation": 4
+                            })
                         NorvikButton {
                             objectName: "YenileDugmesi"
                             text: "♻"
@@ -189,20 +238,47 @@ KendiKaydiranSayfa {
                         id: bosKart
                         objectName: "BosListeKarti"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        theme: NorvikThemes.cardTheme({ backgroundColor: "white", radius: 5, shadowBlur: 4, padding: 5,
-                                                        constraints: { maxWidth: 360 }, crossAxisAlignment: "center" })
-                        NorvikButton { text: "👤"; theme: NorvikThemes.buttonTheme({ fontSize: 64, fontWeight: 700 }) }
+                        theme: NorvikThemes.cardTheme({
+                                "backgroundColor": "white",
+                                "radius": 5,
+                                "shadowBlur": 4,
+                                "padding": 5,
+                                "constraints": {
+                                    "maxWidth": 360
+                                },
+                                "crossAxisAlignment": "center"
+                            })
+                        NorvikButton {
+                            text: "👤"
+                            theme: NorvikThemes.buttonTheme({
+                                    "fontSize": 64,
+                                    "fontWeight": 700
+                                })
+                        }
                         NorvikButton {
                             text: "Sisteminize Kayıtlı Hiç Kullanıcı Yok"
-                            theme: NorvikThemes.buttonTheme({ textColor: "black", fontSize: 16, fontWeight: 400 })
+                            theme: NorvikThemes.buttonTheme({
+                                    "textColor": "black",
+                                    "fontSize": 16,
+                                    "fontWeight": 400
+                                })
                         }
                         NorvikButton {
                             objectName: "HemenEkleDugmesi"
                             text: "➕ Hemen Ekle"
-                            theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: sayfa.mavi,
-                                                               borderColor: "transparent", fontSize: 14, radius: 3,
-                                                               padding: { horizontal: 10, vertical: 5 }, fontWeight: 400,
-                                                               elevation: 3 })
+                            theme: NorvikThemes.buttonTheme({
+                                    "textColor": "white",
+                                    "backgroundColor": sayfa.mavi,
+                                    "borderColor": "transparent",
+                                    "fontSize": 14,
+                                    "radius": 3,
+                                    "padding": {
+                                        "horizontal": 10,
+                                        "vertical": 5
+                                    },
+                                    "fontWeight": 400,
+                                    "elevation": 3
+                                })
                             // Reloads the list, like "♻".
                             onPressed: sayfa.kullaniciService.kullanicilariAl()
                         }
@@ -225,18 +301,38 @@ KendiKaydiranSayfa {
                         height: mesgulKarti.height
                         opacity: sayfa.mesgul ? 1 : 0
                         visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: sayfa.gecis } }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: sayfa.gecis
+                            }
+                        }
                         NorvikCard {
                             id: mesgulKarti
                             objectName: "MesgulKarti"
                             anchors.horizontalCenter: parent.horizontalCenter
-                            theme: NorvikThemes.cardTheme({ backgroundColor: "transparent", shadowColor: "transparent",
-                                                            shadowBlur: 0, radius: 5, padding: 5,
-                                                            constraints: { maxWidth: 360 }, crossAxisAlignment: "center" })
-                            Basic.BusyIndicator { running: mesgulKatmani.visible; width: 40; height: 40 }
+                            theme: NorvikThemes.cardTheme({
+                                    "backgroundColor": "transparent",
+                                    "shadowColor": "transparent",
+                                    "shadowBlur": 0,
+                                    "radius": 5,
+                                    "padding": 5,
+                                    "constraints": {
+                                        "maxWidth": 360
+                                    },
+                                    "crossAxisAlignment": "center"
+                                })
+                            Basic.BusyIndicator {
+                                running: mesgulKatmani.visible
+                                width: 40
+                                height: 40
+                            }
                             NorvikButton {
                                 text: "Liste Alınıyor..."
-                                theme: NorvikThemes.buttonTheme({ textColor: "black", fontSize: 16, fontWeight: 400 })
+                                theme: NorvikThemes.buttonTheme({
+                                        "textColor": "black",
+                                        "fontSize": 16,
+                                        "fontWeight": 400
+                                    })
                             }
                         }
                     }
@@ -260,19 +356,38 @@ KendiKaydiranSayfa {
         property string anahtar
         property string altYazi
         objectName: "ToplamKarti:" + anahtar
-        theme: NorvikThemes.cardTheme({ backgroundColor: "white", radius: 5, shadowBlur: 4, padding: 5,
-                                        constraints: { maxWidth: 160 }, crossAxisAlignment: "center" })
+        theme: NorvikThemes.cardTheme({
+                "backgroundColor": "white",
+                "radius": 5,
+                "shadowBlur": 4,
+                "padding": 5,
+                "constraints": {
+                    "maxWidth": 160
+                },
+                "crossAxisAlignment": "center"
+            })
         NorvikButton {
             objectName: "sayi"
             text: kart.simge + sayfa.sayi(kart.anahtar)
-            theme: NorvikThemes.buttonTheme({ fontSize: 36, fontWeight: 700 })
+            theme: NorvikThemes.buttonTheme({
+                    "fontSize": 36,
+                    "fontWeight": 700
+                })
         }
         NorvikButton {
             objectName: "altYazi"
             text: kart.altYazi
-            theme: NorvikThemes.buttonTheme({ fontSize: 14, fontWeight: 700, textColor: sayfa.griYazi,
-                                               borderColor: "transparent", radius: 3,
-                                               padding: { horizontal: 10, vertical: 5 } })
+            theme: NorvikThemes.buttonTheme({
+                    "fontSize": 14,
+                    "fontWeight": 700,
+                    "textColor": sayfa.griYazi,
+                    "borderColor": "transparent",
+                    "radius": 3,
+                    "padding": {
+                        "horizontal": 10,
+                        "vertical": 5
+                    }
+                })
         }
     }
 
@@ -281,15 +396,22 @@ KendiKaydiranSayfa {
         NorvikCard {
             objectName: "EkleDialogKarti"
             theme: NorvikThemes.cardTheme({
-                backgroundColor: NorvikThemes.current.zuno?.cardColor ?? "white",
-                border: { color: "#BDBDBD", width: 1 },
-                shadowBlur: 0,
-                radius: 5,
-                padding: 10,
-                margin: 10,
-                constraints: { maxWidth: 320 }
-            })
-            KullaniciEkleForm { width: parent ? parent.width : 280 }
+                    "backgroundColor": NorvikThemes.current.zuno?.cardColor ?? "white",
+                    "border": {
+                        "color": "#BDBDBD",
+                        "width": 1
+                    },
+                    "shadowBlur": 0,
+                    "radius": 5,
+                    "padding": 10,
+                    "margin": 10,
+                    "constraints": {
+                        "maxWidth": 320
+                    }
+                })
+            KullaniciEkleForm {
+                width: parent ? parent.width : 280
+            }
         }
     }
 }

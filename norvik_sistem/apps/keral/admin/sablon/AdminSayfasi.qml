@@ -6,11 +6,9 @@ import Norvik.Ui
 // every side, a column with the header (the picture 256 high, the title, then the
 // status lines at the left, 5 apart, and a band 10 high), shrunk as a whole when the
 // column is narrower than it, and below it the page's own items.
-//
 //   resim     the header's picture (a resource address)
 //   baslik    the title
 //   durumlar  the status lines
-//
 // The area's frame gives the page its width and scrolls it; the page reports its
 // height as implicitHeight.
 Item {
@@ -24,7 +22,10 @@ Item {
 
     readonly property real kenar: 16
     readonly property real enGenis: 760
-    readonly property norvikButtonTheme durumTemasi: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
+    readonly property norvikButtonTheme durumTemasi: NorvikThemes.buttonTheme({
+            "fontSize": 12,
+            "fontWeight": 400
+        })
 
     implicitHeight: sutun.implicitHeight + 2 * kenar
 
@@ -65,7 +66,9 @@ Item {
                 NorvikButton {
                     objectName: "baslik"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    theme: NorvikThemes.buttonTheme({ fontSize: 24 })
+                    theme: NorvikThemes.buttonTheme({
+                            "fontSize": 24
+                        })
                     text: root.baslik
                 }
                 Column {
@@ -81,7 +84,10 @@ Item {
                         }
                     }
                 }
-                Item { width: 1; height: 10 }
+                Item {
+                    width: 1
+                    height: 10
+                }
             }
         }
 

@@ -18,7 +18,9 @@ BaseSolMenu {
     readonly property color kirmizi: NorvikPalette.red500
     readonly property color sari: "#FFEB3B"
 
-    function metin(deger: var): string { return deger === undefined || deger === null ? "" : String(deger) }
+    function metin(deger: var): string {
+        return deger === undefined || deger === null ? "" : String(deger);
+    }
 
     ustKisim: Component {
         Item {
@@ -50,7 +52,10 @@ BaseSolMenu {
         Column {
             width: parent ? parent.width : 250
 
-            Item { width: 1; height: 5 }
+            Item {
+                width: 1
+                height: 5
+            }
 
             // The user card: the picture, with the crown and the power button over its
             // top corners.
@@ -62,7 +67,11 @@ BaseSolMenu {
                     objectName: "ProfilResmi"
                     anchors.horizontalCenter: parent.horizontalCenter
                     imageUrl: menu.keralService.profilResmiAdresi
-                    theme: NorvikThemes.ovalResimTheme({ radius: 36, borderWidth: 7, borderColor: menu.mavi })
+                    theme: NorvikThemes.ovalResimTheme({
+                            "radius": 36,
+                            "borderWidth": 7,
+                            "borderColor": menu.mavi
+                        })
                 }
                 TacButonu {
                     anchors.left: parent.left
@@ -72,7 +81,11 @@ BaseSolMenu {
                     objectName: "GucButonu"
                     anchors.right: parent.right
                     anchors.top: parent.top
-                    theme: NorvikThemes.buttonTheme({ fontSize: 14, radius: 5, padding: 3 })
+                    theme: NorvikThemes.buttonTheme({
+                            "fontSize": 14,
+                            "radius": 5,
+                            "padding": 3
+                        })
                     Accessible.name: "Giriş sayfasına dön"
                     Text {
                         text: "\ue8ac" // power_settings_new
@@ -88,32 +101,59 @@ BaseSolMenu {
             NorvikButton {
                 objectName: "IsimSatiri"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: menu.metin(menu.kullanici ? menu.kullanici.isim : null) + " "
-                      + menu.metin(menu.kullanici ? menu.kullanici.soyIsim : null)
-                theme: NorvikThemes.buttonTheme({ textColor: NorvikPalette.black87, backgroundColor: "transparent",
-                                                   fontSize: 12, fontWeight: 600, radius: 0, padding: 0 })
+                text: menu.metin(menu.kullanici ? menu.kullanici.isim : null) + " " + menu.metin(menu.kullanici ? menu.kullanici.soyIsim : null)
+                theme: NorvikThemes.buttonTheme({
+                        "textColor": NorvikPalette.black87,
+                        "backgroundColor": "transparent",
+                        "fontSize": 12,
+                        "fontWeight": 600,
+                        "radius": 0,
+                        "padding": 0
+                    })
             }
             NorvikButton {
                 objectName: "YetkiEtiketi"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Süper Yönetici"
-                theme: NorvikThemes.buttonTheme({ textColor: menu.sari, outlineColor: "black", outlineWidth: 2,
-                                                   backgroundColor: "transparent", fontSize: 12, fontWeight: 700,
-                                                   radius: 0, padding: 0 })
+                theme: NorvikThemes.buttonTheme({
+                        "textColor": menu.sari,
+                        "outlineColor": "black",
+                        "outlineWidth": 2,
+                        "backgroundColor": "transparent",
+                        "fontSize": 12,
+                        "fontWeight": 700,
+                        "radius": 0,
+                        "padding": 0
+                    })
             }
 
             Item {
                 width: parent.width
                 height: 4
-                Rectangle { anchors.centerIn: parent; width: parent.width; height: 1; color: NorvikPalette.black12 }
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: parent.width
+                    height: 1
+                    color: NorvikPalette.black12
+                }
             }
-            Item { width: 1; height: 5 }
+            Item {
+                width: 1
+                height: 5
+            }
 
             Repeater {
-                model: [
-                    { icon: "\ue871", title: "Ana pencere", onek: "/keral/admin/ana-sayfa", hedef: "/keral/admin/ana-sayfa" },
-                    { icon: "\ue7ff", title: "Kullanıcılar", onek: "/keral/admin/kullanicilar", hedef: "/keral/admin/kullanicilar" }
-                ]
+                model: [{
+                        "icon": "\ue871",
+                        "title": "Ana pencere",
+                        "onek": "/keral/admin/ana-sayfa",
+                        "hedef": "/keral/admin/ana-sayfa"
+                    }, {
+                        "icon": "\ue7ff",
+                        "title": "Kullanıcılar",
+                        "onek": "/keral/admin/kullanicilar",
+                        "hedef": "/keral/admin/kullanicilar"
+                    }]
                 delegate: SolMenuItem {
                     required property var modelData
                     objectName: "SolMenuItem:" + modelData.title

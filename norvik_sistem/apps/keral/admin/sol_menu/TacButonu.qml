@@ -29,24 +29,54 @@ Item {
     // The delay runs on the animation clock, like the pulse.
     SequentialAnimation {
         running: true
-        PauseAnimation { duration: tac.gecikme }
-        ScriptAction { script: nabiz.start() }
+        PauseAnimation {
+            duration: tac.gecikme
+        }
+        ScriptAction {
+            script: nabiz.start()
+        }
     }
 
     SequentialAnimation {
         id: nabiz
         loops: Animation.Infinite
         ParallelAnimation {
-            NumberAnimation { target: tac; property: "opacity"; from: 0.4; to: 1; duration: tac.solmaSuresi }
-            NumberAnimation { target: tac; property: "scale"; from: 1; to: 1.1; duration: tac.buyumeSuresi }
+            NumberAnimation {
+                target: tac
+                property: "opacity"
+                from: 0.4
+                to: 1
+                duration: tac.solmaSuresi
+            }
+            NumberAnimation {
+                target: tac
+                property: "scale"
+                from: 1
+                to: 1.1
+                duration: tac.buyumeSuresi
+            }
         }
         // Backwards: the opacity holds at full for the second it held going forward.
         ParallelAnimation {
             SequentialAnimation {
-                PauseAnimation { duration: tac.buyumeSuresi - tac.solmaSuresi }
-                NumberAnimation { target: tac; property: "opacity"; from: 1; to: 0.4; duration: tac.solmaSuresi }
+                PauseAnimation {
+                    duration: tac.buyumeSuresi - tac.solmaSuresi
+                }
+                NumberAnimation {
+                    target: tac
+                    property: "opacity"
+                    from: 1
+                    to: 0.4
+                    duration: tac.solmaSuresi
+                }
             }
-            NumberAnimation { target: tac; property: "scale"; from: 1.1; to: 1; duration: tac.buyumeSuresi }
+            NumberAnimation {
+                target: tac
+                property: "scale"
+                from: 1.1
+                to: 1
+                duration: tac.buyumeSuresi
+            }
         }
     }
 }

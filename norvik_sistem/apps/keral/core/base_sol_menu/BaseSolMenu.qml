@@ -17,8 +17,15 @@ Item {
     Column {
         id: top
         width: parent.width
-        Loader { anchors.horizontalCenter: parent.horizontalCenter; sourceComponent: root.ustKisim }
-        Rectangle { width: parent.width; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            sourceComponent: root.ustKisim
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Qt.rgba(0, 0, 0, 0.12)
+        }
     }
 
     Flickable {
@@ -42,7 +49,14 @@ Item {
         id: bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        Rectangle { width: parent.width; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
-        Loader { anchors.horizontalCenter: parent.horizontalCenter; sourceComponent: root.altKisim }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Qt.rgba(0, 0, 0, 0.12)
+        }
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            sourceComponent: root.altKisim
+        }
     }
 }

@@ -38,7 +38,8 @@ Item {
             anchors.fill: parent
             clip: true
             interactive: !sayfaKaydirir
-            onSayfaKaydirirChanged: if (sayfaKaydirir) contentY = 0
+            onSayfaKaydirirChanged: if (sayfaKaydirir)
+                contentY = 0
             boundsBehavior: Flickable.DragAndOvershootBounds
             contentWidth: width
             contentHeight: page.height

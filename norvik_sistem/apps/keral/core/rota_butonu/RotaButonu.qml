@@ -21,11 +21,18 @@ NorvikButton {
     readonly property bool vurgulu: Router.currentPath.startsWith(onek)
 
     objectName: "RotaButonu:" + text
-    theme: NorvikThemes.buttonTheme({ backgroundColor: vurgulu ? vurguRengi : "transparent",
-                                       radius: yaricap, fontSize: boyut, padding: icBosluk })
+    theme: NorvikThemes.buttonTheme({
+            "backgroundColor": vurgulu ? vurguRengi : "transparent",
+            "radius": yaricap,
+            "fontSize": boyut,
+            "padding": icBosluk
+        })
     Accessible.name: erisimAdi
 
-    function git(): void { Router.go(hedef) }
+    function git(): void {
+        Router.go(hedef);
+    }
     // Connected only with a target: a button nobody listens to is a label.
-    Component.onCompleted: if (hedef !== "") pressed.connect(git)
+    Component.onCompleted: if (hedef !== "")
+        pressed.connect(git)
 }

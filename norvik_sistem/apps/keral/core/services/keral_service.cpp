@@ -1,12 +1,12 @@
 #include <apps/keral/core/services/keral_service.h>
 
+#include <apps/keral/core/services/kullanici_service.h>
+#include <core/coro/start_detached.h>
 #include <core/request/istek_yap.h>
 #include <json/json_variant.h>
-#include <apps/keral/core/services/kullanici_service.h>
-#include <services/norvik_core_service.h>
 #include <router/router.h>
+#include <services/norvik_core_service.h>
 #include <socketio/socketio_client.h>
-#include <core/coro/start_detached.h>
 #include <toast/toast_service.h>
 
 namespace norvik::sistem {
@@ -165,7 +165,8 @@ QString KeralService::profilResmiAdresiIcin(const std::optional<QString> &kimlik
     const NorvikServiceSettings &settings = NorvikCoreService::serviceSettings();
     // The id travels in the path: escape what would end or split it.
     return settings.norvikServerUrl + settings.norvikServerIstekOnEk + QStringLiteral("Norvik.sistem.kullanici.")
-         + QString::fromUtf8(QUrl::toPercentEncoding(id)) + QStringLiteral(".profilResmi?boyut=128x?&t=0.8143431303498987");
+           + QString::fromUtf8(QUrl::toPercentEncoding(id))
+           + QStringLiteral(".profilResmi?boyut=128x?&t=0.8143431303498987");
 }
 
 bool KeralService::superYoneticiMi(const QVariant &kullanici) const

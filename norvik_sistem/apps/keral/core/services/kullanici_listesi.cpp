@@ -455,7 +455,14 @@ private:
             return false;
         const char c = *m_p++;
         switch (c) {
-        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't':
             return true;
         case 'u': {
             char32_t birim = 0;
@@ -537,11 +544,21 @@ private:
             ++p;
             const char c = *p++;
             switch (c) {
-            case 'b': tampon += '\b'; break;
-            case 'f': tampon += '\f'; break;
-            case 'n': tampon += '\n'; break;
-            case 'r': tampon += '\r'; break;
-            case 't': tampon += '\t'; break;
+            case 'b':
+                tampon += '\b';
+                break;
+            case 'f':
+                tampon += '\f';
+                break;
+            case 'n':
+                tampon += '\n';
+                break;
+            case 'r':
+                tampon += '\r';
+                break;
+            case 't':
+                tampon += '\t';
+                break;
             case 'u': {
                 const auto hane = [&p] {
                     char32_t v = 0;
@@ -557,7 +574,9 @@ private:
                 utf8Yaz(tampon, cp);
                 break;
             }
-            default: tampon += c; break; // '"', '\\' and '/'
+            default:
+                tampon += c;
+                break; // '"', '\\' and '/'
             }
         }
         return tampon;

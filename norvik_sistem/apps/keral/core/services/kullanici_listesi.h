@@ -40,7 +40,10 @@ private:
         bool idVar = false;
         bool superYonetici = false;
     };
-    [[nodiscard]] QStringView parca(qsizetype bas, quint32 uzunluk) const { return QStringView(m_metin).mid(bas, uzunluk); }
+    [[nodiscard]] QStringView parca(qsizetype bas, quint32 uzunluk) const
+    {
+        return QStringView(m_metin).mid(bas, uzunluk);
+    }
 
     QString m_metin;
     QList<Kayit> m_kayitlar;

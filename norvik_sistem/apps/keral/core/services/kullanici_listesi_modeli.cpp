@@ -5,7 +5,8 @@
 
 namespace norvik::sistem {
 
-KullaniciListesiModeli::KullaniciListesiModeli(KullaniciService *service) : QAbstractListModel(service), m_service(service)
+KullaniciListesiModeli::KullaniciListesiModeli(KullaniciService *service)
+    : QAbstractListModel(service), m_service(service)
 {
 }
 

@@ -1,7 +1,7 @@
 #include <apps/keral/core/services/kullanici_service.h>
 
-#include <json/json_variant.h>
 #include <core/coro/start_detached.h>
+#include <json/json_variant.h>
 
 #include <QTimer>
 
@@ -31,9 +31,7 @@ KullaniciService::Engine *KullaniciService::buildEngine(const QString &path)
     auto *engine = new Engine(path, Json{{"x", 1}}, this);
     engine->onStart.append([](Engine &e) { e.setBusy(true); });
     // Pages read busy to refuse a second submission; it stays on a moment after the end.
-    engine->onEnd.append([](Engine &e) {
-        QTimer::singleShot(1000, &e, [&e] { e.setBusy(false); });
-    });
+    engine->onEnd.append([](Engine &e) { QTimer::singleShot(1000, &e, [&e] { e.setBusy(false); }); });
     return engine;
 }
 

@@ -13,32 +13,40 @@ Item {
     readonly property var keralService: KeralService
 
     function girisYap() {
-        keralService.girisYap(kullaniciAdi, parola)
+        keralService.girisYap(kullaniciAdi, parola);
     }
 
     Column {
         anchors.left: parent.left
         anchors.right: parent.right
 
-        Item { width: 1; height: 128 }
+        Item {
+            width: 1
+            height: 128
+        }
 
         NorvikCard {
             id: kart
             objectName: "GirisKarti"
             anchors.horizontalCenter: parent.horizontalCenter
             theme: NorvikThemes.cardTheme({
-                backgroundColor: NorvikThemes.current.zuno?.cardColor ?? "white",
-                border: { color: "#BDBDBD", width: 1 },
-                shadowBlur: 0,
-                shadows: [],
-                borderRadius: 10,
-                radius: 10,
-                padding: 10,
-                margin: 10,
-                spacing: 5,
-                constraints: { maxWidth: 300 },
-                crossAxisAlignment: "stretch"
-            })
+                    "backgroundColor": NorvikThemes.current.zuno?.cardColor ?? "white",
+                    "border": {
+                        "color": "#BDBDBD",
+                        "width": 1
+                    },
+                    "shadowBlur": 0,
+                    "shadows": [],
+                    "borderRadius": 10,
+                    "radius": 10,
+                    "padding": 10,
+                    "margin": 10,
+                    "spacing": 5,
+                    "constraints": {
+                        "maxWidth": 300
+                    },
+                    "crossAxisAlignment": "stretch"
+                })
 
             Image {
                 objectName: "Logo"
@@ -78,7 +86,10 @@ Item {
                 onChanged: text => root.parola = text
             }
 
-            Item { width: 1; height: 5 }
+            Item {
+                width: 1
+                height: 5
+            }
 
             Item {
                 width: parent ? parent.width : girisButonu.implicitWidth
@@ -90,13 +101,13 @@ Item {
                     text: "🚪 Giriş Yap"
                     Accessible.name: "🚪 Giriş Yap"
                     theme: NorvikThemes.buttonTheme({
-                        textColor: "white",
-                        backgroundColor: NorvikPalette.blue500,
-                        borderColor: NorvikPalette.blueAccent200,
-                        fontSize: 12,
-                        padding: 3,
-                        elevation: 3
-                    })
+                            "textColor": "white",
+                            "backgroundColor": NorvikPalette.blue500,
+                            "borderColor": NorvikPalette.blueAccent200,
+                            "fontSize": 12,
+                            "padding": 3,
+                            "elevation": 3
+                        })
                     onPressed: root.girisYap()
                 }
             }

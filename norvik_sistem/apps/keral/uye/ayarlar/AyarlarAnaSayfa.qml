@@ -23,14 +23,21 @@ AyarlarSayfasi {
             id: kart
             objectName: "guncellemeKarti"
             width: parent.width
-            theme: NorvikThemes.cardTheme({ shadowBlur: 0 })
+            theme: NorvikThemes.cardTheme({
+                    "shadowBlur": 0
+                })
 
             NorvikButton {
-                theme: NorvikThemes.buttonTheme({ fontSize: 18 })
+                theme: NorvikThemes.buttonTheme({
+                        "fontSize": 18
+                    })
                 text: "Güncelleme"
             }
             NorvikButton {
-                theme: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 300 })
+                theme: NorvikThemes.buttonTheme({
+                        "fontSize": 12,
+                        "fontWeight": 300
+                    })
                 text: "Sisteminizi Güncel Turun"
             }
         }
@@ -55,6 +62,9 @@ AyarlarSayfasi {
             Accessible.description: "Sisteminizi Güncel Turun"
             Accessible.onPressAction: Router.go(sayfa.hedef)
         }
-        NorvikFocusRing { target: basma; radiusOfTarget: kart.resolved.radii.topLeft }
+        NorvikFocusRing {
+            target: basma
+            radiusOfTarget: kart.resolved.radii.topLeft
+        }
     }
 }

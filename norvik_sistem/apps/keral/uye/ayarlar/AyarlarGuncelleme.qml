@@ -54,8 +54,12 @@ AyarlarSayfasi {
 
     UpdateCheck {
         id: kontrol
-        onChecked: (updateFound) => { sayfa._updateAvailable = updateFound }
-        onFailed: (error) => { console.log("Güncelleme kontrolü sırasında bir hata oluştu: " + error) }
+        onChecked: updateFound => {
+            sayfa._updateAvailable = updateFound;
+        }
+        onFailed: error => {
+            console.log("Güncelleme kontrolü sırasında bir hata oluştu: " + error);
+        }
     }
 
     // Who updates this copy, when it is not the updater.
@@ -68,9 +72,7 @@ AyarlarSayfasi {
         wrapMode: Text.Wrap
         font.pixelSize: 14
         color: NorvikThemes.current.base.textColor
-        text: sayfa._updaterController.installKind === UpdateController.Package
-              ? "Bu kopyayı sistemin paket yöneticisi günceller."
-              : "Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu bir klasörde çalışmıyor."
+        text: sayfa._updaterController.installKind === UpdateController.Package ? "Bu kopyayı sistemin paket yöneticisi günceller." : "Bu kopya kendini güncelleyemez: güncelleyicinin kurduğu bir klasörde çalışmıyor."
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
@@ -85,8 +87,12 @@ AyarlarSayfasi {
             id: kontrolButonu
             objectName: "kontrolButonu"
             anchors.horizontalCenter: parent.horizontalCenter
-            theme: NorvikThemes.buttonTheme({ textColor: "white", backgroundColor: NorvikPalette.green500,
-                                               fontSize: 12, fontWeight: 600 })
+            theme: NorvikThemes.buttonTheme({
+                    "textColor": "white",
+                    "backgroundColor": NorvikPalette.green500,
+                    "fontSize": 12,
+                    "fontWeight": 600
+                })
             text: "💡 Güncellemeleri Kontrol Et"
             // Stays enabled while a check runs: each press starts a new one.
             onPressed: kontrol.check(String(sayfa.guncellemeAdresi) + "/")
@@ -131,17 +137,17 @@ AyarlarSayfasi {
         width: parent.width
         controller: sayfa._updaterController
         colors: {
-            const base = NorvikThemes.current.base
-            const yazi = base.textColor
-            const sayfa = base.bottomSheetBackgroundColor
+            const base = NorvikThemes.current.base;
+            const yazi = base.textColor;
+            const sayfa = base.bottomSheetBackgroundColor;
             return UpdateColors.scheme(NorvikThemes.isDark, {
-                onSurface: yazi,
-                onSurfaceVariant: Qt.rgba(yazi.r, yazi.g, yazi.b, 0.7),
-                primary: base.primaryColor,
-                surfaceContainerLowest: base.cardColor,
-                surfaceContainerLow: Qt.rgba(sayfa.r, sayfa.g, sayfa.b, 1),
-                surfaceContainerHighest: base.scaffoldBackgroundColor
-            })
+                    "onSurface": yazi,
+                    "onSurfaceVariant": Qt.rgba(yazi.r, yazi.g, yazi.b, 0.7),
+                    "primary": base.primaryColor,
+                    "surfaceContainerLowest": base.cardColor,
+                    "surfaceContainerLow": Qt.rgba(sayfa.r, sayfa.g, sayfa.b, 1),
+                    "surfaceContainerHighest": base.scaffoldBackgroundColor
+                });
         }
     }
 }

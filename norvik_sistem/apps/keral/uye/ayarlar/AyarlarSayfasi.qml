@@ -52,20 +52,28 @@ Item {
                 NorvikButton {
                     objectName: "baslik"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    theme: NorvikThemes.buttonTheme({ fontSize: 24 })
+                    theme: NorvikThemes.buttonTheme({
+                            "fontSize": 24
+                        })
                     text: root.baslik
                 }
                 NorvikButton {
                     objectName: "durum"
                     visible: root.durum !== ""
                     anchors.horizontalCenter: parent.horizontalCenter
-                    theme: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
+                    theme: NorvikThemes.buttonTheme({
+                            "fontSize": 12,
+                            "fontWeight": 400
+                        })
                     text: root.durum
                 }
             }
         }
 
-        Item { width: 1; height: root.baslikAltiBosluk }
+        Item {
+            width: 1
+            height: root.baslikAltiBosluk
+        }
 
         Column {
             id: icerikAlani

@@ -7,7 +7,6 @@ import Norvik.Sistem
 // details button), the heading "Öneriler" and a card of suggestions. Everything shown
 // is fixed; nothing here reflects the server's state and the details buttons lead
 // nowhere yet.
-//
 //   resim           the header's picture (a resource address).
 //   baslik          the title under (or beside) the picture.
 //   tekDurum        show only the first status line instead of all five.
@@ -19,7 +18,6 @@ import Norvik.Sistem
 //   ayrintiButonu   the header's details button under the status lines.
 //   bolumBasligi    the heading under the header ("Öneriler").
 //   oneriKarti      the card of suggestions under the heading.
-//
 // The frame gives the page its width and scrolls it; the page reports its content
 // height as implicitHeight.
 Item {
@@ -36,33 +34,44 @@ Item {
     property bool oneriKarti: true
 
     property var durumlar: {
-        const hepsi = ["🟢 Her şey normal görünüyor",
-                       "🟢 Tüm sistemler şu an stabil",
-                       "🟡 Departmanınızda ilgilenmeniz gereken konular var",
-                       "🔵 Cnc tezgahları belirttiğiniz koşullarda stabil çalışıyor",
-                       "🔴 Azalan Stoklarınızı Kontrol Ediniz"]
-        return tekDurum ? hepsi.slice(0, 1) : hepsi
+        const hepsi = ["🟢 Her şey normal görünüyor", "🟢 Tüm sistemler şu an stabil", "🟡 Departmanınızda ilgilenmeniz gereken konular var", "🔵 Cnc tezgahları belirttiğiniz koşullarda stabil çalışıyor", "🔴 Azalan Stoklarınızı Kontrol Ediniz"];
+        return tekDurum ? hepsi.slice(0, 1) : hepsi;
     }
     readonly property var oneriler: ["💡 Birinci Oneri", "💡 Ikinci Oneri", "💡 Ucuncu Oneri"]
 
     // Shown: visible inside a window that is on screen and not minimised. The logo's
     // motion costs frames, so it runs only then.
-    readonly property bool gosteriliyor: visible && Window.window !== null && Window.window.visible
-                                         && Window.window.visibility !== Window.Minimized
+    readonly property bool gosteriliyor: visible && Window.window !== null && Window.window.visible && Window.window.visibility !== Window.Minimized
 
     readonly property real kenar: 16
 
     implicitHeight: sutun.implicitHeight + 2 * kenar
 
-    readonly property norvikButtonTheme durumTemasi: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 400 })
-    readonly property norvikButtonTheme baslikTemasi: NorvikThemes.buttonTheme({ fontSize: 24 })
+    readonly property norvikButtonTheme durumTemasi: NorvikThemes.buttonTheme({
+            "fontSize": 12,
+            "fontWeight": 400
+        })
+    readonly property norvikButtonTheme baslikTemasi: NorvikThemes.buttonTheme({
+            "fontSize": 24
+        })
     readonly property norvikButtonTheme ustAyrintiTemasi: NorvikThemes.buttonTheme({
-        textColor: "white", backgroundColor: NorvikPalette.green500, borderColor: "transparent",
-        fontSize: 14, fontWeight: 700, radius: 3, elevation: 3 })
+            "textColor": "white",
+            "backgroundColor": NorvikPalette.green500,
+            "borderColor": "transparent",
+            "fontSize": 14,
+            "fontWeight": 700,
+            "radius": 3,
+            "elevation": 3
+        })
     readonly property norvikButtonTheme kartAyrintiTemasi: NorvikThemes.buttonTheme({
-        textColor: Qt.rgba(0, 0, 0, 0.87), backgroundColor: "white",
-        borderColor: Qt.rgba(0, 0, 0, 0.38),
-        fontSize: 14, fontWeight: 700, radius: 3, elevation: 3 })
+            "textColor": Qt.rgba(0, 0, 0, 0.87),
+            "backgroundColor": "white",
+            "borderColor": Qt.rgba(0, 0, 0, 0.38),
+            "fontSize": 14,
+            "fontWeight": 700,
+            "radius": 3,
+            "elevation": 3
+        })
 
     // The status lines, aligned at their left ends, then the header's details button.
     component DurumBlogu: Column {
@@ -79,13 +88,17 @@ Item {
                 }
             }
         }
-        Item { width: 1; height: 10 }
+        Item {
+            width: 1
+            height: 10
+        }
         NorvikButton {
             objectName: "baslikAyrintilar"
             visible: root.ayrintiButonu
             theme: root.ustAyrintiTemasi
             text: "Ayrıntılar"
-            onPressed: {} // enabled on purpose; it has no destination yet
+            onPressed: {
+            } // enabled on purpose; it has no destination yet
         }
     }
 
@@ -135,7 +148,7 @@ Item {
                     antialiasing: true
 
                     // One even clockwise turn every 50 seconds.
-                    RotationAnimation on rotation {
+                    RotationAnimation on rotation  {
                         objectName: "logoDonme"
                         running: root.gosteriliyor
                         from: 0
@@ -145,12 +158,20 @@ Item {
                         loops: Animation.Infinite
                     }
                     // Grows for 10 seconds, shrinks back for 10, over and over.
-                    SequentialAnimation on scale {
+                    SequentialAnimation on scale  {
                         objectName: "logoBoyut"
                         running: root.gosteriliyor
                         loops: Animation.Infinite
-                        NumberAnimation { from: 1; to: 1.1; duration: 10000 }
-                        NumberAnimation { from: 1.1; to: 1; duration: 10000 }
+                        NumberAnimation {
+                            from: 1
+                            to: 1.1
+                            duration: 10000
+                        }
+                        NumberAnimation {
+                            from: 1.1
+                            to: 1
+                            duration: 10000
+                        }
                     }
                 }
             }
@@ -194,7 +215,9 @@ Item {
 
         NorvikButton {
             objectName: "onerilerBasligi"
-            theme: NorvikThemes.buttonTheme({ fontSize: 18 })
+            theme: NorvikThemes.buttonTheme({
+                    "fontSize": 18
+                })
             text: root.bolumBasligi
         }
 
@@ -202,7 +225,9 @@ Item {
             objectName: "oneriKarti"
             visible: root.oneriKarti
             width: sutun.width
-            theme: NorvikThemes.cardTheme({ shadowBlur: 0 })
+            theme: NorvikThemes.cardTheme({
+                    "shadowBlur": 0
+                })
 
             Repeater {
                 model: root.oneriler
@@ -210,7 +235,10 @@ Item {
                     objectName: "oneri" + index
                     required property int index
                     required property string modelData
-                    theme: NorvikThemes.buttonTheme({ fontSize: 12, fontWeight: 300 })
+                    theme: NorvikThemes.buttonTheme({
+                            "fontSize": 12,
+                            "fontWeight": 300
+                        })
                     text: modelData
                 }
             }
@@ -224,7 +252,8 @@ Item {
                     anchors.right: parent.right
                     theme: root.kartAyrintiTemasi
                     text: "Ayrıntılar"
-                    onPressed: {} // enabled on purpose; it has no destination yet
+                    onPressed: {
+                    } // enabled on purpose; it has no destination yet
                 }
             }
         }

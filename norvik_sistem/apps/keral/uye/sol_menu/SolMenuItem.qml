@@ -10,7 +10,7 @@ Item {
     property string icon        // a Material Icons glyph
     property string title
     property bool isSelected: false
-    signal tap()
+    signal tap
     // Marks the entries among their siblings, for the arrow keys.
     readonly property bool solMenuGirdisi: true
 
@@ -18,10 +18,7 @@ Item {
     readonly property bool isPressed: tapHandler.pressed
     readonly property bool isHovered: hoverHandler.hovered
 
-    readonly property color arkaPlan: isSelected ? "white"
-                                    : isPressed ? Qt.rgba(0, 0, 0, 0.05)
-                                    : isHovered ? Qt.rgba(1, 1, 1, 0.15)
-                                    : "transparent"
+    readonly property color arkaPlan: isSelected ? "white" : isPressed ? Qt.rgba(0, 0, 0, 0.05) : isHovered ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
 
     implicitWidth: 250
     implicitHeight: 44
@@ -29,32 +26,32 @@ Item {
 
     // The next shown entry below (or above) this one, or null.
     function komsu(asagi: bool): Item {
-        const kardesler = parent ? parent.children : []
-        let i = 0
+        const kardesler = parent ? parent.children : [];
+        let i = 0;
         while (i < kardesler.length && kardesler[i] !== root)
-            ++i
+            ++i;
         for (let j = i + (asagi ? 1 : -1); j >= 0 && j < kardesler.length; j += asagi ? 1 : -1) {
-            const k = kardesler[j]
+            const k = kardesler[j];
             if (k.solMenuGirdisi === true && k.visible)
-                return k
+                return k;
         }
-        return null
+        return null;
     }
 
     Keys.onReturnPressed: root.tap()
     Keys.onEnterPressed: root.tap()
     Keys.onSpacePressed: root.tap()
     Keys.onUpPressed: event => {
-        const k = komsu(false)
+        const k = komsu(false);
         if (k)
-            k.forceActiveFocus(Qt.BacktabFocusReason)
-        event.accepted = k !== null
+            k.forceActiveFocus(Qt.BacktabFocusReason);
+        event.accepted = k !== null;
     }
     Keys.onDownPressed: event => {
-        const k = komsu(true)
+        const k = komsu(true);
         if (k)
-            k.forceActiveFocus(Qt.TabFocusReason)
-        event.accepted = k !== null
+            k.forceActiveFocus(Qt.TabFocusReason);
+        event.accepted = k !== null;
     }
 
     Accessible.role: Accessible.MenuItem
@@ -67,7 +64,11 @@ Item {
         anchors.fill: parent
         radius: 6
         color: root.arkaPlan
-        Behavior on color { ColorAnimation { duration: 100 } }
+        Behavior on color  {
+            ColorAnimation {
+                duration: 100
+            }
+        }
     }
 
     Row {
@@ -103,5 +104,8 @@ Item {
     }
 
     // Inside the entry: the one below covers what would lie outside it.
-    NorvikFocusRing { radiusOfTarget: background.radius; offset: -2 }
+    NorvikFocusRing {
+        radiusOfTarget: background.radius
+        offset: -2
+    }
 }

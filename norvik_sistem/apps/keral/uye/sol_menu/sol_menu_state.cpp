@@ -1,9 +1,9 @@
 #include <apps/keral/uye/sol_menu/sol_menu_state.h>
 
 #include <apps/keral/core/services/keral_service.h>
+#include <core/coro/start_detached.h>
 #include <services/norvik_core_service.h>
 #include <socketio/socketio_client.h>
-#include <core/coro/start_detached.h>
 
 #include <QCoroTask>
 #include <QLoggingCategory>
@@ -31,13 +31,11 @@ QCoro::Task<> cihaziDuyur()
 } // namespace
 
 SolMenuState::SolMenuState(QObject *parent)
-    : QObject(parent)
-    , m_keralService(KeralService::instance())
-    , m_deviceCounts{{QStringLiteral("desktop"), 0},
-                     {QStringLiteral("machine"), 0},
-                     {QStringLiteral("mobile"), 0},
-                     {QStringLiteral("tablet"), 0},
-                     {QStringLiteral("tv"), 0}}
+    : QObject(parent), m_keralService(KeralService::instance()), m_deviceCounts{{QStringLiteral("desktop"), 0},
+                                                                                {QStringLiteral("machine"), 0},
+                                                                                {QStringLiteral("mobile"), 0},
+                                                                                {QStringLiteral("tablet"), 0},
+                                                                                {QStringLiteral("tv"), 0}}
 {
 }
 

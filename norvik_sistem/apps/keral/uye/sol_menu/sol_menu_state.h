@@ -2,8 +2,8 @@
 // The member side menu's state: the log-in service, the connected-device counts kept
 // up to date by the server's totals event, and the device announcement on start.
 
-#include <json/json.h>
 #include <apps/keral/core/services/keral_service.h>
+#include <json/json.h>
 
 #include <QObject>
 #include <QPointer>

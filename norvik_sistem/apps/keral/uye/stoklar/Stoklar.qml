@@ -41,8 +41,14 @@ Item {
             // In a window too narrow for both, the strip shrinks as a whole.
             scale: Math.min(1, serit.width / Math.max(1, implicitWidth))
             transformOrigin: Item.Left
-            BolumButonu { text: "🏠 Ana Sayfa"; hedef: "/keral/uye/stoklar/ana-sayfa" }
-            BolumButonu { text: "🧬 Stok Listesi"; hedef: "/keral/uye/stoklar/liste" }
+            BolumButonu {
+                text: "🏠 Ana Sayfa"
+                hedef: "/keral/uye/stoklar/ana-sayfa"
+            }
+            BolumButonu {
+                text: "🧬 Stok Listesi"
+                hedef: "/keral/uye/stoklar/liste"
+            }
         }
     }
 
