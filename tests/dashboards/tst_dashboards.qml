@@ -279,9 +279,11 @@ Item {
             const page = createTemporaryObject(uyeAnaSayfa, stage, {
                     "width": 1000
                 });
+            // The animations are the picture's own (its property value sources).
             const logo = findChild(page, "resim");
-            const donme = findChild(page, "logoDonme");
-            const boyut = findChild(page, "logoBoyut");
+            verify(logo);
+            const donme = findChild(logo, "logoDonme");
+            const boyut = findChild(logo, "logoBoyut");
             verify(donme && boyut);
             compare(donme.duration, 50000);
             compare(donme.from, 0);
@@ -322,8 +324,11 @@ Item {
                 const page = createTemporaryObject(c, stage, {
                         "width": 1000
                     });
-                compare(findChild(page, "logoDonme"), null);
-                compare(findChild(page, "resim").rotation, 0);
+                const resim = findChild(page, "resim");
+                verify(resim);
+                compare(findChild(resim, "logoDonme"), null);
+                compare(findChild(resim, "logoBoyut"), null);
+                compare(resim.rotation, 0);
             }
         }
     }

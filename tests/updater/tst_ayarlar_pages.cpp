@@ -40,9 +40,6 @@ using release_fixture::Files;
 
 namespace {
 constexpr int kWait = 30000;
-// How long a check that changes nothing is given before the page is looked at: the
-// sanitizer build reads the certificate stores many times slower.
-constexpr int kSettle = NORVIK_SANITIZERS ? 15000 : 1500;
 const QString kHome = QStringLiteral("/keral/uye/ayarlar/ana-sayfa");
 const QString kUpdate = QStringLiteral("/keral/uye/ayarlar/guncelleme");
 } // namespace
@@ -218,8 +215,12 @@ private Q_SLOTS:
         QVERIFY(openUpdatePage());
         QVERIFY(shown(item(QStringLiteral("kontrolButonu"))));
         QCOMPARE(textOf(QStringLiteral("kontrolButonu")), QStringLiteral("💡 Güncellemeleri Kontrol Et"));
+        auto *check = page()->findChild<UpdateCheckRunner *>();
+        QVERIFY(check);
+        QSignalSpy upToDate(check, &UpdateCheckRunner::checked);
         click(item(QStringLiteral("kontrolButonu")));
-        QTest::qWait(kSettle);
+        QVERIFY(upToDate.wait(kWait));
+        QCOMPARE(upToDate.first().first().toBool(), false);
         QVERIFY(shown(item(QStringLiteral("kontrolButonu"))));
         QVERIFY(!shown(item(QStringLiteral("guncellemeKarti"))));
 
@@ -230,8 +231,11 @@ private Q_SLOTS:
         page()->setProperty("guncellemeAdresi", QUrl(m_server.url() + QStringLiteral("/yok")));
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression(QStringLiteral("^Güncelleme kontrolü sırasında bir hata oluştu: ")));
+        check = page()->findChild<UpdateCheckRunner *>();
+        QVERIFY(check);
+        QSignalSpy failed(check, &UpdateCheckRunner::failed);
         click(item(QStringLiteral("kontrolButonu")));
-        QTest::qWait(kSettle);
+        QVERIFY(failed.wait(kWait));
         QVERIFY(shown(item(QStringLiteral("kontrolButonu"))));
         QVERIFY(!page()->property("_updateAvailable").toBool());
     }

@@ -7,9 +7,11 @@ import Norvik.Ui
 Item {
     id: root
 
-    property Component ustKisim: null
-    property Component ortaKisim: null
-    property Component altKisim: null
+    // The menu's own items for the three parts, placed here. Declared in the menu's
+    // file, they see its ids and properties.
+    property Item ustKisim: null
+    property Item ortaKisim: null
+    property Item altKisim: null
 
     implicitWidth: 250
     width: 250
@@ -17,9 +19,11 @@ Item {
     Column {
         id: top
         width: parent.width
-        Loader {
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            sourceComponent: root.ustKisim
+            width: root.ustKisim ? root.ustKisim.width : 0
+            height: root.ustKisim ? root.ustKisim.height : 0
+            children: root.ustKisim ? [root.ustKisim] : []
         }
         Rectangle {
             width: parent.width
@@ -38,10 +42,11 @@ Item {
         contentWidth: width
         contentHeight: middle.height
 
-        Loader {
+        Item {
             id: middle
             width: entries.width
-            sourceComponent: root.ortaKisim
+            height: root.ortaKisim ? root.ortaKisim.height : 0
+            children: root.ortaKisim ? [root.ortaKisim] : []
         }
     }
 
@@ -54,9 +59,11 @@ Item {
             height: 1
             color: Qt.rgba(0, 0, 0, 0.12)
         }
-        Loader {
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            sourceComponent: root.altKisim
+            width: root.altKisim ? root.altKisim.width : 0
+            height: root.altKisim ? root.altKisim.height : 0
+            children: root.altKisim ? [root.altKisim] : []
         }
     }
 }

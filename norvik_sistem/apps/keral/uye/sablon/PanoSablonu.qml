@@ -75,15 +75,20 @@ Item {
 
     // The status lines, aligned at their left ends, then the header's details button.
     component DurumBlogu: Column {
+        id: blok
+        property var durumlar: []
+        property norvikButtonTheme durumTemasi
+        property bool ayrintiButonu: true
+        property norvikButtonTheme ayrintiTemasi
         Column {
             spacing: 5
             Repeater {
-                model: root.durumlar
+                model: blok.durumlar
                 NorvikButton {
                     objectName: "durum" + index
                     required property int index
                     required property string modelData
-                    theme: root.durumTemasi
+                    theme: blok.durumTemasi
                     text: modelData
                 }
             }
@@ -94,8 +99,8 @@ Item {
         }
         NorvikButton {
             objectName: "baslikAyrintilar"
-            visible: root.ayrintiButonu
-            theme: root.ustAyrintiTemasi
+            visible: blok.ayrintiButonu
+            theme: blok.ayrintiTemasi
             text: "Ayrıntılar"
             onPressed: {
             } // enabled on purpose; it has no destination yet
@@ -124,6 +129,10 @@ Item {
             }
             DurumBlogu {
                 objectName: "durumBlogu"
+                durumlar: root.durumlar
+                durumTemasi: root.durumTemasi
+                ayrintiButonu: root.ayrintiButonu
+                ayrintiTemasi: root.ustAyrintiTemasi
                 anchors.horizontalCenter: parent.horizontalCenter
             }
         }
@@ -184,6 +193,10 @@ Item {
                 }
                 DurumBlogu {
                     objectName: "durumBlogu"
+                    durumlar: root.durumlar
+                    durumTemasi: root.durumTemasi
+                    ayrintiButonu: root.ayrintiButonu
+                    ayrintiTemasi: root.ustAyrintiTemasi
                 }
             }
         }
@@ -202,10 +215,21 @@ Item {
             width: sutun.width
             height: baslikBlogu.height * baslikBlogu.scale
 
-            Loader {
+            // The chosen form, built in place by a repeater of one: Qt 6.4's Loader refuses
+            // components bound to this file.
+            Item {
                 id: baslikBlogu
                 objectName: "baslikBlogu"
-                sourceComponent: root.anaSayfaBicimi ? anaSayfaBasligi : panoBasligi
+                readonly property Item form: bicim.count > 0 ? bicim.itemAt(0) : null
+                width: form ? form.width : 0
+                height: form ? form.height : 0
+                implicitWidth: form ? form.implicitWidth : 0
+                implicitHeight: form ? form.implicitHeight : 0
+                Repeater {
+                    id: bicim
+                    model: 1
+                    delegate: root.anaSayfaBicimi ? anaSayfaBasligi : panoBasligi
+                }
                 // Shrinks as a whole (text included) instead of wrapping; never grows.
                 scale: implicitWidth > 0 ? Math.min(1, baslikAlani.width / implicitWidth) : 1
                 transformOrigin: Item.TopLeft
