@@ -348,7 +348,7 @@ Item {
             compare(Router.currentPath, "/");
             const popup = menu().popup;
             tryCompare(popup, "opened", true);
-            const items = Array.from(popup.contentItem.children).filter(i => i.Accessible.role === Accessible.MenuItem);
+            const items = Array.from(findChild(popup.contentItem, "altMenuKalemleri").children).filter(i => i.Accessible.role === Accessible.MenuItem);
             compare(items.map(i => i.Accessible.name), ["Arkadaşlar", "Mesajlar"]);
 
             // Top-left of the popup at the entry's bottom-left.
@@ -398,7 +398,7 @@ Item {
             keyClick(Qt.Key_Down);
             const popup = menu().popup;
             tryCompare(popup, "opened", true);
-            const subEntries = () => Array.from(popup.contentItem.children).filter(i => i.Accessible.role === Accessible.MenuItem);
+            const subEntries = () => Array.from(findChild(popup.contentItem, "altMenuKalemleri").children).filter(i => i.Accessible.role === Accessible.MenuItem);
             let items = subEntries();
             tryCompare(items[0], "activeFocus", true);
             keyClick(Qt.Key_Down);

@@ -47,6 +47,7 @@ T.Popup {
     // creating that one, and an id inside it would undo the deferral.
     Column {
         id: column
+        objectName: "altMenuKalemleri"
         anchors.fill: parent
         Accessible.role: Accessible.PopupMenu
         Accessible.name: "Alt menü"
