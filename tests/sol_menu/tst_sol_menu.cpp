@@ -113,7 +113,9 @@ private Q_SLOTS:
     {
         delete window;
         NorvikCoreService::setSocket(nullptr);
-        socket->disconnectFromServer();
+        // Null when the socket server did not start.
+        if (socket)
+            socket->disconnectFromServer();
         delete socket;
         QSettings().clear();
     }
