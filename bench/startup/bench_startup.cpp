@@ -27,6 +27,7 @@ struct Sample
     double fadeEndMs = 0;
     double peakMiB = 0;
     bool ok = false;
+    int status = 0; // as wait4() reports it
 };
 
 // Runs `program` and notes when each of its lines arrives; it exits by itself after the
@@ -72,6 +73,7 @@ Sample runOnce(const char *program, const char *first, const char *last)
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     sample.peakMiB = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    sample.status = status;
     sample.ok = sample.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return sample;
 }
@@ -109,7 +111,12 @@ int main(int argc, char **argv)
         for (Side *side : order) {
             const Sample sample = runOnce(side->program, side->first, side->last);
             if (!sample.ok) {
-                std::fprintf(stderr, "bench_startup: %s failed (series %d)\n", side->name, s + 1);
+                std::fprintf(
+                    stderr, "bench_startup: %s failed (series %d): %s, page %s, fade %s\n", side->name, s + 1,
+                    WIFEXITED(sample.status)     ? ("exit status " + std::to_string(WEXITSTATUS(sample.status))).c_str()
+                    : WIFSIGNALED(sample.status) ? ("signal " + std::to_string(WTERMSIG(sample.status))).c_str()
+                                                 : "stopped",
+                    sample.firstMs > 0 ? "drawn" : "never drawn", sample.fadeEndMs > 0 ? "ended" : "never ended");
                 return 1;
             }
             side->firstMs.push_back(sample.firstMs);
