@@ -1,5 +1,4 @@
 import QtQuick
-import Norvik.Window
 import Norvik.Ui
 
 // The application's own title bar: logo and horizontal menu at the left, the title in a

@@ -1,5 +1,4 @@
 import QtQuick
-import Norvik.Sistem
 import Norvik.Router
 import Norvik.Ui
 

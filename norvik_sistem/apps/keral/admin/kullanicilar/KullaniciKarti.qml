@@ -13,9 +13,9 @@ NorvikCard {
     required property string profilResmi
     required property bool superYonetici
     // Shared by every card, made once by the grid.
-    property var kartTemasi
-    property var resimTemasi
-    property var isimTemasi
+    property norvikCardTheme kartTemasi
+    property norvikOvalResimTheme resimTemasi
+    property norvikButtonTheme isimTemasi
 
     objectName: "KullaniciKarti:" + index
     theme: kartTemasi

@@ -1,6 +1,4 @@
 import QtQuick
-import Norvik.Sistem
-import Norvik.Ui
 
 // The side-menu frame: header, a divider, the entries scrolling with bounce in the
 // remaining height, a divider, the footer; 250 wide on a transparent background.
@@ -16,19 +14,27 @@ Item {
     implicitWidth: 250
     width: 250
 
+    // Holds one part, sized to it.
+    component Yuva: Item {
+        property Item icerik: null
+        width: icerik ? icerik.width : 0
+        height: icerik ? icerik.height : 0
+        children: icerik ? [icerik] : []
+    }
+    component Ayirici: Rectangle {
+        width: parent.width
+        height: 1
+        color: Qt.rgba(0, 0, 0, 0.12)
+    }
+
     Column {
         id: top
         width: parent.width
-        Item {
+        Yuva {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: root.ustKisim ? root.ustKisim.width : 0
-            height: root.ustKisim ? root.ustKisim.height : 0
-            children: root.ustKisim ? [root.ustKisim] : []
+            icerik: root.ustKisim
         }
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: Qt.rgba(0, 0, 0, 0.12)
+        Ayirici {
         }
     }
 
@@ -42,11 +48,10 @@ Item {
         contentWidth: width
         contentHeight: middle.height
 
-        Item {
+        Yuva {
             id: middle
             width: entries.width
-            height: root.ortaKisim ? root.ortaKisim.height : 0
-            children: root.ortaKisim ? [root.ortaKisim] : []
+            icerik: root.ortaKisim
         }
     }
 
@@ -54,16 +59,11 @@ Item {
         id: bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: Qt.rgba(0, 0, 0, 0.12)
+        Ayirici {
         }
-        Item {
+        Yuva {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: root.altKisim ? root.altKisim.width : 0
-            height: root.altKisim ? root.altKisim.height : 0
-            children: root.altKisim ? [root.altKisim] : []
+            icerik: root.altKisim
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Norvik.Sistem
 import Norvik.Router
 
 // A nested layout whose own look arrives later: its class name above the child's view.

@@ -1,5 +1,4 @@
 import QtQuick
-import Norvik.Sistem
 
 // A page whose content arrives later: its class name as a heading.
 Item {

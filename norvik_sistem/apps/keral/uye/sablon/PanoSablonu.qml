@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Norvik.Ui
-import Norvik.Sistem
 
 // The member dashboards' shared page: a header (picture, title, status lines and a
 // details button), the heading "Öneriler" and a card of suggestions. Everything shown

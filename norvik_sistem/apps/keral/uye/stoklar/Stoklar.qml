@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Norvik.Sistem
-import Norvik.Ui
 import Norvik.Router
 
 // The stocks section's layout: under a gap of 10, a strip 22 high with the section's two
