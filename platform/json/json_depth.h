@@ -26,20 +26,15 @@ namespace norvik::json {
             continue;
         }
         switch (c) {
-        case '"':
-            inString = true;
-            break;
+        case '"': inString = true; break;
         case '[':
         case '{':
             if (++depth > maxDepth)
                 return true;
             break;
         case ']':
-        case '}':
-            --depth;
-            break;
-        default:
-            break;
+        case '}': --depth; break;
+        default: break;
         }
     }
     return false;

@@ -16,16 +16,11 @@ namespace norvik::json {
 [[nodiscard]] inline QVariant toVariant(const Json &value)
 {
     switch (value.type()) {
-    case Json::value_t::boolean:
-        return value.get<bool>();
-    case Json::value_t::number_integer:
-        return QVariant::fromValue(value.get<qint64>());
-    case Json::value_t::number_unsigned:
-        return QVariant::fromValue(value.get<quint64>());
-    case Json::value_t::number_float:
-        return value.get<double>();
-    case Json::value_t::string:
-        return QString::fromStdString(value.get_ref<const std::string &>());
+    case Json::value_t::boolean: return value.get<bool>();
+    case Json::value_t::number_integer: return QVariant::fromValue(value.get<qint64>());
+    case Json::value_t::number_unsigned: return QVariant::fromValue(value.get<quint64>());
+    case Json::value_t::number_float: return value.get<double>();
+    case Json::value_t::string: return QString::fromStdString(value.get_ref<const std::string &>());
     case Json::value_t::array: {
         QVariantList list;
         list.reserve(qsizetype(value.size()));
@@ -41,8 +36,7 @@ namespace norvik::json {
     }
     case Json::value_t::binary:
     case Json::value_t::discarded:
-    case Json::value_t::null:
-        break;
+    case Json::value_t::null: break;
     }
     return QVariant::fromValue(nullptr);
 }
@@ -55,21 +49,17 @@ namespace norvik::json {
     if (!value.isValid() || value.isNull())
         return nullptr;
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool();
+    case QMetaType::Bool: return value.toBool();
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-        return value.toLongLong();
+    case QMetaType::LongLong: return value.toLongLong();
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return value.toULongLong();
+    case QMetaType::ULongLong: return value.toULongLong();
     case QMetaType::Float:
-    case QMetaType::Double:
-        return value.toDouble();
+    case QMetaType::Double: return value.toDouble();
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         Json array = Json::array();
@@ -86,8 +76,7 @@ namespace norvik::json {
             object[it.key().toStdString()] = fromVariant(it.value());
         return object;
     }
-    default:
-        break;
+    default: break;
     }
     if (value.canConvert<QString>())
         return value.toString().toStdString();

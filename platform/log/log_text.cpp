@@ -17,23 +17,12 @@ void appendHex(QString &out, char prefix, uint value, int digits)
 void appendEscaped(QString &out, char32_t c)
 {
     switch (c) {
-    case U'\n':
-        out += QLatin1String("\\n");
-        return;
-    case U'\r':
-        out += QLatin1String("\\r");
-        return;
-    case U'\t':
-        out += QLatin1String("\\t");
-        return;
-    case U'\\':
-        out += QLatin1String("\\\\");
-        return;
-    case U'"':
-        out += QLatin1String("\\\"");
-        return;
-    default:
-        break;
+    case U'\n': out += QLatin1String("\\n"); return;
+    case U'\r': out += QLatin1String("\\r"); return;
+    case U'\t': out += QLatin1String("\\t"); return;
+    case U'\\': out += QLatin1String("\\\\"); return;
+    case U'"': out += QLatin1String("\\\""); return;
+    default: break;
     }
     // C0 and C1 controls, DEL, and the Unicode line and paragraph separators and the
     // bidirectional controls, which can make a line read other than it is.

@@ -89,14 +89,10 @@ void NetworkWatch::startWatching()
 void NetworkWatch::applyReachability(QNetworkInformation::Reachability reachability)
 {
     switch (reachability) {
-    case QNetworkInformation::Reachability::Disconnected:
-        setOnline(false);
-        break;
+    case QNetworkInformation::Reachability::Disconnected: setOnline(false); break;
     case QNetworkInformation::Reachability::Local:
     case QNetworkInformation::Reachability::Site:
-    case QNetworkInformation::Reachability::Online:
-        setOnline(true);
-        break;
+    case QNetworkInformation::Reachability::Online: setOnline(true); break;
     case QNetworkInformation::Reachability::Unknown:
         lookAtInterfaces(); // the backend cannot tell: look for ourselves
         break;

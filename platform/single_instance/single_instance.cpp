@@ -151,12 +151,9 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds timeout)
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         switch (askFirst(deadline)) {
-        case Ask::Raised:
-            return Outcome::Raised;
-        case Ask::Refused:
-            return Outcome::NoAnswer;
-        case Ask::NotListening:
-            break;
+        case Ask::Raised: return Outcome::Raised;
+        case Ask::Refused: return Outcome::NoAnswer;
+        case Ask::NotListening: break;
         }
         // Still starting, or ending: in the second case the lock comes free.
         if (tryLock() == 0)

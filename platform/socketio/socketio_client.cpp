@@ -219,9 +219,7 @@ struct Client::Private
         const auto packet = std::get<codec::EnginePacket>(decoded);
         const bool opened = state == State::Joining || state == State::Connected;
         switch (packet.type) {
-        case EngineType::Open:
-            onOpen(packet.data);
-            return;
+        case EngineType::Open: onOpen(packet.data); return;
         case EngineType::Ping:
             if (!opened) {
                 qCWarning(lcSocket) << "ignored a ping before the open packet";
@@ -243,9 +241,7 @@ struct Client::Private
             return;
         case EngineType::Pong:
         case EngineType::Upgrade:
-        case EngineType::Noop:
-            qCDebug(lcSocket) << "ignored Engine.IO packet" << static_cast<int>(packet.type);
-            return;
+        case EngineType::Noop: qCDebug(lcSocket) << "ignored Engine.IO packet" << static_cast<int>(packet.type); return;
         }
     }
 
@@ -303,12 +299,8 @@ struct Client::Private
             return;
         }
         switch (packet.type) {
-        case PacketType::Connect:
-            onConnectAnswer(packet.data);
-            return;
-        case PacketType::ConnectError:
-            onConnectError(packet.data);
-            return;
+        case PacketType::Connect: onConnectAnswer(packet.data); return;
+        case PacketType::ConnectError: onConnectError(packet.data); return;
         case PacketType::Disconnect:
             if (state != State::Joining && state != State::Connected)
                 return;
@@ -317,12 +309,8 @@ struct Client::Private
             wanted = false;
             endConnection(QStringLiteral("io server disconnect"), true);
             return;
-        case PacketType::Event:
-            onEvent(packet);
-            return;
-        case PacketType::Ack:
-            onAck(packet);
-            return;
+        case PacketType::Event: onEvent(packet); return;
+        case PacketType::Ack: onAck(packet); return;
         case PacketType::BinaryEvent:
         case PacketType::BinaryAck:
             qCWarning(lcSocket) << "ignored a binary packet: binary attachments are not used";

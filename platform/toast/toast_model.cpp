@@ -15,19 +15,13 @@ QVariant ToastModel::data(const QModelIndex &index, int role) const
         return {};
     const Toast &toast = m_toasts.at(index.row());
     switch (role) {
-    case IdRole:
-        return toast.id;
-    case KindRole:
-        return toast.kind;
+    case IdRole: return toast.id;
+    case KindRole: return toast.kind;
     case TitleRole:
-    case Qt::DisplayRole:
-        return toast.title;
-    case ColorRole:
-        return toast.color;
-    case IconRole:
-        return toast.icon;
-    default:
-        return {};
+    case Qt::DisplayRole: return toast.title;
+    case ColorRole: return toast.color;
+    case IconRole: return toast.icon;
+    default: return {};
     }
 }
 

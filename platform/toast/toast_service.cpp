@@ -24,12 +24,9 @@ ToastService *ToastService::create(QQmlEngine *, QJSEngine *)
 QColor ToastService::colorOf(Kind kind)
 {
     switch (kind) {
-    case Success:
-        return QColor::fromRgba(0xFF32BC32);
-    case Error:
-        return QColor::fromRgba(0xFFFF3A30);
-    case Info:
-        break;
+    case Success: return QColor::fromRgba(0xFF32BC32);
+    case Error: return QColor::fromRgba(0xFFFF3A30);
+    case Info: break;
     }
     return QColor::fromRgba(0xFF47AFFF);
 }
@@ -37,12 +34,9 @@ QColor ToastService::colorOf(Kind kind)
 QString ToastService::iconOf(Kind kind)
 {
     switch (kind) {
-    case Success:
-        return QString(QChar(0xE86C)); // check_circle
-    case Error:
-        return QString(QChar(0xE000)); // error
-    case Info:
-        break;
+    case Success: return QString(QChar(0xE86C)); // check_circle
+    case Error: return QString(QChar(0xE000));   // error
+    case Info: break;
     }
     return QString(QChar(0xE88E)); // info
 }

@@ -12,12 +12,9 @@ namespace {
 const char *stateName(InstallJournal::State state)
 {
     switch (state) {
-    case InstallJournal::State::Installing:
-        return "installing";
-    case InstallJournal::State::RollingBack:
-        return "rolling-back";
-    case InstallJournal::State::Committed:
-        return "committed";
+    case InstallJournal::State::Installing: return "installing";
+    case InstallJournal::State::RollingBack: return "rolling-back";
+    case InstallJournal::State::Committed: return "committed";
     }
     return "installing";
 }

@@ -37,12 +37,10 @@ InstallKind readInstallKind(const AppFolder &folder)
 QString whyNotSelfUpdating(InstallKind kind, const AppFolder &folder)
 {
     switch (kind) {
-    case InstallKind::SelfUpdate:
-        return {};
+    case InstallKind::SelfUpdate: return {};
     case InstallKind::Package:
         return QStringLiteral("this copy in %1 is updated by the system's package manager").arg(folder.root());
-    case InstallKind::Foreign:
-        break;
+    case InstallKind::Foreign: break;
     }
     if (!folder.isValid())
         return QStringLiteral("the application's folder is unknown: this copy cannot update itself");

@@ -77,15 +77,9 @@ void UpdateController::updateInstallKind()
     InstallKind kind = NotUpdatable;
     if (const UpdateHost *host = UpdateHost::current()) {
         switch (norvik::updater::readInstallKind(host->applicationFolder())) {
-        case norvik::updater::InstallKind::SelfUpdate:
-            kind = SelfUpdate;
-            break;
-        case norvik::updater::InstallKind::Package:
-            kind = Package;
-            break;
-        case norvik::updater::InstallKind::Foreign:
-            kind = NotUpdatable;
-            break;
+        case norvik::updater::InstallKind::SelfUpdate: kind = SelfUpdate; break;
+        case norvik::updater::InstallKind::Package: kind = Package; break;
+        case norvik::updater::InstallKind::Foreign: kind = NotUpdatable; break;
         }
     }
     if (kind == m_installKind)
@@ -194,16 +188,11 @@ QString UpdateController::progressText(std::uint64_t received, std::uint64_t tot
 QString UpdateController::failureLine(DownloadWorker::Failure failure, const QString &detail) const
 {
     switch (failure) {
-    case DownloadWorker::Failure::Unwritable:
-        return UpdateTexts::fill(m_texts->failureUnwritable, detail, {});
-    case DownloadWorker::Failure::NoSpace:
-        return m_texts->failureNoSpace;
-    case DownloadWorker::Failure::Network:
-        return m_texts->failureNetwork;
-    case DownloadWorker::Failure::Refused:
-        return m_texts->failureRefused;
-    case DownloadWorker::Failure::Verification:
-        return m_texts->failureVerification;
+    case DownloadWorker::Failure::Unwritable: return UpdateTexts::fill(m_texts->failureUnwritable, detail, {});
+    case DownloadWorker::Failure::NoSpace: return m_texts->failureNoSpace;
+    case DownloadWorker::Failure::Network: return m_texts->failureNetwork;
+    case DownloadWorker::Failure::Refused: return m_texts->failureRefused;
+    case DownloadWorker::Failure::Verification: return m_texts->failureVerification;
     }
     return {};
 }
@@ -217,22 +206,14 @@ QString UpdateController::releaseRefusalLine(ReleaseRefused::Reason reason) cons
 {
     using Reason = ReleaseRefused::Reason;
     switch (reason) {
-    case Reason::Missing:
-        return m_texts->refusalMissing;
-    case Reason::TooLarge:
-        return m_texts->refusalTooLarge;
-    case Reason::Malformed:
-        return m_texts->refusalMalformed;
-    case Reason::Signature:
-        return m_texts->refusalSignature;
-    case Reason::OtherVersion:
-        return m_texts->refusalOtherVersion;
-    case Reason::OtherPlatform:
-        return m_texts->refusalOtherPlatform;
-    case Reason::Expired:
-        return m_texts->refusalExpired;
-    case Reason::OtherHashes:
-        return m_texts->refusalOtherHashes;
+    case Reason::Missing: return m_texts->refusalMissing;
+    case Reason::TooLarge: return m_texts->refusalTooLarge;
+    case Reason::Malformed: return m_texts->refusalMalformed;
+    case Reason::Signature: return m_texts->refusalSignature;
+    case Reason::OtherVersion: return m_texts->refusalOtherVersion;
+    case Reason::OtherPlatform: return m_texts->refusalOtherPlatform;
+    case Reason::Expired: return m_texts->refusalExpired;
+    case Reason::OtherHashes: return m_texts->refusalOtherHashes;
     }
     return {};
 }

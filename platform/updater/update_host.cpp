@@ -100,11 +100,8 @@ bool UpdateHost::recoverInterruptedInstall()
 {
     Installer installer(m_folder);
     switch (installer.resume()) {
-    case Installer::Outcome::NothingToDo:
-        return false;
-    case Installer::Outcome::Installed:
-        qCInfo(lcUpdater) << "finished an install that was interrupted";
-        return true;
+    case Installer::Outcome::NothingToDo: return false;
+    case Installer::Outcome::Installed: qCInfo(lcUpdater) << "finished an install that was interrupted"; return true;
     case Installer::Outcome::RolledBack:
         qCWarning(lcUpdater).noquote() << "undid an install that was interrupted:" << logged(installer.lastError());
         return true;
@@ -134,12 +131,8 @@ int UpdateHost::finish(int status)
         return status;
     Installer installer(m_folder);
     switch (installer.resume()) {
-    case Installer::Outcome::Installed:
-        qCInfo(lcUpdater) << "installed the downloaded release; starting again";
-        break;
-    case Installer::Outcome::NothingToDo:
-        qCWarning(lcUpdater) << "restart without an install to carry out";
-        break;
+    case Installer::Outcome::Installed: qCInfo(lcUpdater) << "installed the downloaded release; starting again"; break;
+    case Installer::Outcome::NothingToDo: qCWarning(lcUpdater) << "restart without an install to carry out"; break;
     case Installer::Outcome::RolledBack:
     case Installer::Outcome::Failed:
     case Installer::Outcome::Busy:

@@ -107,11 +107,8 @@ bool WindowControlAttached::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease:
     case QEvent::FocusOut:
-    case QEvent::Hide:
-        stopManualMove();
-        break;
-    default:
-        break;
+    case QEvent::Hide: stopManualMove(); break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

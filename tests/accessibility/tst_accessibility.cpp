@@ -50,10 +50,8 @@ bool isControl(QAccessible::Role role)
     case QAccessible::SpinBox:
     case QAccessible::PageTab:
     case QAccessible::Link:
-    case QAccessible::Graphic:
-        return true;
-    default:
-        return false;
+    case QAccessible::Graphic: return true;
+    default: return false;
     }
 }
 

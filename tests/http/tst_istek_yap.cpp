@@ -33,14 +33,10 @@ struct Seen
 QString stageName(NorvikRequestType t)
 {
     switch (t) {
-    case NorvikRequestType::IDLE:
-        return QStringLiteral("IDLE");
-    case NorvikRequestType::REQUESTING:
-        return QStringLiteral("REQUESTING");
-    case NorvikRequestType::RESPONSING:
-        return QStringLiteral("RESPONSING");
-    case NorvikRequestType::RESPONDED:
-        return QStringLiteral("RESPONDED");
+    case NorvikRequestType::IDLE: return QStringLiteral("IDLE");
+    case NorvikRequestType::REQUESTING: return QStringLiteral("REQUESTING");
+    case NorvikRequestType::RESPONSING: return QStringLiteral("RESPONSING");
+    case NorvikRequestType::RESPONDED: return QStringLiteral("RESPONDED");
     }
     return {};
 }

@@ -13,15 +13,9 @@ int main(int argc, char **argv)
     norvik::SingleInstance single(name,
                                   argc > 2 ? QString::fromLocal8Bit(argv[2]) : norvik::SingleInstance::runtimeFolder());
     switch (single.claim(std::chrono::seconds(3))) {
-    case norvik::SingleInstance::Outcome::Run:
-        std::puts("run");
-        break;
-    case norvik::SingleInstance::Outcome::Raised:
-        std::puts("raised");
-        break;
-    case norvik::SingleInstance::Outcome::NoAnswer:
-        std::puts("no-answer");
-        break;
+    case norvik::SingleInstance::Outcome::Run: std::puts("run"); break;
+    case norvik::SingleInstance::Outcome::Raised: std::puts("raised"); break;
+    case norvik::SingleInstance::Outcome::NoAnswer: std::puts("no-answer"); break;
     }
     return 0;
 }

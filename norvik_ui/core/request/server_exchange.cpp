@@ -78,8 +78,7 @@ Verdict judge(const HttpOutcome &outcome, const BodyReader &read)
         v.body = std::move(*body);
         return v;
     }
-    case F::Invalid:
-        return otherFailure(outcome.description);
+    case F::Invalid: return otherFailure(outcome.description);
     case F::Status:
     case F::Transport:
     case F::Timeout:

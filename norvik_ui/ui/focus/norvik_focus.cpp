@@ -68,11 +68,8 @@ bool NorvikFocus::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-        setKeyboard(false);
-        break;
-    default:
-        break;
+    case QEvent::TabletPress: setKeyboard(false); break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -585,16 +585,11 @@ std::optional<TextAlign> parseTextAlign(const QVariant &raw)
             return align;
     } else if (auto d = parseNumber(v)) {
         switch (int(*d)) {
-        case Qt::AlignLeft:
-            return TextAlign::Left;
-        case Qt::AlignRight:
-            return TextAlign::Right;
-        case Qt::AlignHCenter:
-            return TextAlign::Center;
-        case Qt::AlignJustify:
-            return TextAlign::Justify;
-        default:
-            break;
+        case Qt::AlignLeft: return TextAlign::Left;
+        case Qt::AlignRight: return TextAlign::Right;
+        case Qt::AlignHCenter: return TextAlign::Center;
+        case Qt::AlignJustify: return TextAlign::Justify;
+        default: break;
         }
     }
     warnBad(v, "text alignment");

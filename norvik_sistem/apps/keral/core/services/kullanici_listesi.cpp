@@ -314,14 +314,10 @@ private:
                 return true;
             }
         }
-        case 't':
-            return sozcuk("true");
-        case 'f':
-            return sozcuk("false");
-        case 'n':
-            return sozcuk("null");
-        default:
-            return sayiAtla();
+        case 't': return sozcuk("true");
+        case 'f': return sozcuk("false");
+        case 'n': return sozcuk("null");
+        default: return sayiAtla();
         }
     }
 
@@ -462,8 +458,7 @@ private:
         case 'f':
         case 'n':
         case 'r':
-        case 't':
-            return true;
+        case 't': return true;
         case 'u': {
             char32_t birim = 0;
             if (!dortHane(birim))
@@ -479,8 +474,7 @@ private:
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -544,21 +538,11 @@ private:
             ++p;
             const char c = *p++;
             switch (c) {
-            case 'b':
-                tampon += '\b';
-                break;
-            case 'f':
-                tampon += '\f';
-                break;
-            case 'n':
-                tampon += '\n';
-                break;
-            case 'r':
-                tampon += '\r';
-                break;
-            case 't':
-                tampon += '\t';
-                break;
+            case 'b': tampon += '\b'; break;
+            case 'f': tampon += '\f'; break;
+            case 'n': tampon += '\n'; break;
+            case 'r': tampon += '\r'; break;
+            case 't': tampon += '\t'; break;
             case 'u': {
                 const auto hane = [&p] {
                     char32_t v = 0;
@@ -574,9 +558,7 @@ private:
                 utf8Yaz(tampon, cp);
                 break;
             }
-            default:
-                tampon += c;
-                break; // '"', '\\' and '/'
+            default: tampon += c; break; // '"', '\\' and '/'
             }
         }
         return tampon;

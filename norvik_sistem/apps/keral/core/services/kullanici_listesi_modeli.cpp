@@ -29,14 +29,10 @@ QVariant KullaniciListesiModeli::data(const QModelIndex &index, int role) const
         return {};
     const int i = index.row();
     switch (role) {
-    case IsimSatiri:
-        return liste.isim(i) + QLatin1Char(' ') + liste.soyIsim(i);
-    case ProfilResmi:
-        return KeralService::profilResmiAdresiIcin(liste.id(i));
-    case SuperYonetici:
-        return liste.superYonetici(i);
-    default:
-        return {};
+    case IsimSatiri: return liste.isim(i) + QLatin1Char(' ') + liste.soyIsim(i);
+    case ProfilResmi: return KeralService::profilResmiAdresiIcin(liste.id(i));
+    case SuperYonetici: return liste.superYonetici(i);
+    default: return {};
     }
 }
 
