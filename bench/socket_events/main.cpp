@@ -2,7 +2,8 @@
 // our client and by the reference Node client (socket.io-client) against the same server
 // in the same run, the two taking turns. Prints per burst size the median events per
 // second, the CPU time per event and the peak memory side by side, and the server's own
-// time to write the burst out, the ceiling of any client's rate.
+// time to write the burst out (until its last byte is handed to the system), the ceiling
+// of any client's rate.
 //
 //   bench_socket_events [--events N[,N...]] [--rounds R]   (100000,1000000 and 3 by default)
 //   bench_socket_events --client URL --events N     (one measured run of our client)
@@ -215,7 +216,12 @@ int orchestrate(const QList<int> &sizes, int rounds)
                     median(res.ours.cpuPerEventUs), res.ours.peakKb / 1024.0);
         std::printf("%-8s %-26s %12.0f %14.2f %10.1f\n", "", "socket.io-client (Node)", ref,
                     median(res.ref.cpuPerEventUs), res.ref.peakKb / 1024.0);
-        std::printf("%-8s %-26s %12.0f\n", "", "server writing the burst", median(serverRates));
+        const double server = median(serverRates);
+        std::printf("%-8s %-26s %12.0f\n", "", "server writing the burst", server);
+        // How close each client comes to the ceiling: a client at 1.0x waits on the server.
+        if (server > 0)
+            std::printf("%-8s %-26s %11.2fx %11.2fx (ours, reference)\n", "", "rate / server's", ours / server,
+                        ref / server);
         const double rateRatio = ref > 0 ? ours / ref : 0.0;
         const double memoryRatio = res.ref.peakKb > 0 ? double(res.ours.peakKb) / double(res.ref.peakKb) : 0.0;
         std::printf("%-8s %-26s %11.2fx %14s %9.2fx   goal >= 1.5x rate at <= 0.6x memory: %s\n", "",

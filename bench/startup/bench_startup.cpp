@@ -68,6 +68,8 @@ Sample runOnce(const char *program, const char *first, const char *last)
             break;
         }
     }
+    // Read on to the end, so that a late line of the program's cannot meet a closed pipe.
+    while (read(fds[0], buffer, sizeof buffer) > 0) {}
     close(fds[0]);
     int status = 0;
     rusage usage{};

@@ -45,6 +45,8 @@ double drawnOpacity(const QQuickItem *item)
 // same frame is swapped: both happen on the render thread, in that order.
 std::atomic<double> syncedOpacity{0};
 bool drawn = false;
+// Frames go on being swapped until the exit is handled: the end is reported once.
+bool ended = false;
 
 QCoro::Task<> probe()
 {
@@ -75,7 +77,8 @@ QCoro::Task<> probe()
                 std::printf("first-page-frame\n");
                 std::fflush(stdout);
             }
-            if (drawn && opacity >= 1) {
+            if (drawn && !ended && opacity >= 1) {
+                ended = true;
                 std::printf("fade-end-frame\n");
                 std::fflush(stdout);
                 QMetaObject::invokeMethod(

@@ -30,7 +30,9 @@
 // except events whose name starts with "sessiz." (never acknowledged).
 // The event "bench.burst" (count, ack) makes the server send `count` totals events to
 // that socket, then acknowledge; once all of them are written out it reports
-//   {"type":"burst","events":N,"seconds":s}   (from the request to the last write)
+//   {"type":"burst","events":N,"seconds":s,"queuedSeconds":q}
+// (s: from the request to the last byte handed to the system; q: to the engine's buffer
+// emptied, which is earlier)
 
 const fs = require('node:fs');
 const https = require('node:https');
@@ -94,11 +96,25 @@ io.on('connection', (socket) => {
     const payload = { desktop: 3, machine: 0, mobile: 2, tablet: 0, tv: 1 };
     for (let i = 0; i < count; i++) socket.emit(TOTALS_EVENT, payload);
     if (typeof ack === 'function') ack(count);
-    // The burst is out once the connection's write buffer has drained for the last time.
+    // The burst is out once the connection's write buffer has drained for the last time
+    // and the TLS socket under the WebSocket has handed its last byte to the system: the
+    // engine's buffer empties long before that (into the WebSocket's and the TLS socket's
+    // queues), and no client can finish before the server has written.
     const written = () => {
       if (socket.conn.writeBuffer.length > 0) return;
       socket.conn.off('drain', written);
-      report({ type: 'burst', events: count, seconds: Number(process.hrtime.bigint() - start) / 1e9 });
+      const seconds = () => Number(process.hrtime.bigint() - start) / 1e9;
+      const queued = seconds();
+      const ws = socket.conn.transport && socket.conn.transport.socket;
+      const tcp = ws && ws._socket;
+      const flushed = () => {
+        if (tcp && !tcp.destroyed && tcp.writableLength > 0) {
+          setTimeout(flushed, 1);
+          return;
+        }
+        report({ type: 'burst', events: count, seconds: seconds(), queuedSeconds: queued });
+      };
+      flushed();
     };
     socket.conn.on('drain', written);
   });
