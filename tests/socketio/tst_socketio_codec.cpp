@@ -131,15 +131,17 @@ private Q_SLOTS:
         QCOMPARE(packet->data.dump(), expected.dump());
         QVERIFY(packet->data == expected);
         // The same kind of number, not only the same printed value.
-        const std::function<void(const Json &, const Json &)> sameTypes = [&](const Json &a, const Json &b) {
-            QCOMPARE(a.type_name(), b.type_name());
-            QCOMPARE(a.is_number_unsigned(), b.is_number_unsigned());
-            QCOMPARE(a.is_number_float(), b.is_number_float());
-            if (a.is_structured())
-                for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-                    sameTypes(*i, *j);
+        const std::function<bool(const Json &, const Json &)> sameTypes = [&](const Json &a, const Json &b) {
+            if (a.type() != b.type() || a.size() != b.size())
+                return false;
+            if (!a.is_structured())
+                return true;
+            for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+                if (!sameTypes(*i, *j))
+                    return false;
+            return true;
         };
-        sameTypes(packet->data, expected);
+        QVERIFY(sameTypes(packet->data, expected));
     }
 
     void refusesMalformedPackets_data()
