@@ -2,6 +2,8 @@
 
 #include <json/json_depth.h>
 
+#include <simdjson.h>
+
 #include <limits>
 
 namespace norvik::socketio::codec {
@@ -13,10 +15,64 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// simdjson's value, as our JSON type. Objects keep their keys in the text's order; a key
+// given twice keeps its first place and its last value, as nlohmann's parser does.
+Json toJson(simdjson::dom::element element)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::ARRAY: {
+        const simdjson::dom::array items = element.get_array().value_unsafe();
+        Json array = Json::array();
+        auto &values = array.get_ref<Json::array_t &>();
+        values.reserve(items.size());
+        for (const simdjson::dom::element item : items)
+            values.push_back(toJson(item));
+        return array;
+    }
+    case Type::OBJECT: {
+        const simdjson::dom::object fields = element.get_object().value_unsafe();
+        Json object = Json::object();
+        auto &members = object.get_ref<Json::object_t &>();
+        members.reserve(fields.size());
+        for (const simdjson::dom::key_value_pair field : fields)
+            members[std::string(field.key)] = toJson(field.value);
+        return object;
+    }
+    case Type::STRING: return std::string(element.get_string().value_unsafe());
+    case Type::INT64: {
+        // A whole number without a sign is unsigned, as nlohmann's parser makes it (a "-0"
+        // too, where nlohmann's is a signed 0: the same value, equal and printed alike).
+        const std::int64_t value = element.get_int64().value_unsafe();
+        return value >= 0 ? Json(static_cast<std::uint64_t>(value)) : Json(value);
+    }
+    case Type::UINT64: return element.get_uint64().value_unsafe();
+    case Type::DOUBLE: return element.get_double().value_unsafe();
+    case Type::BOOL: return element.get_bool().value_unsafe();
+    case Type::NULL_VALUE: return nullptr;
+    }
+    return nullptr;
+}
+
+// The parser's buffers are kept for the next packet: nearly every one is small.
+constexpr std::size_t kKeptParserBytes = 64 * 1024;
+
 std::variant<Json, DecodeError> parseJson(std::string_view text)
 {
     if (json::nestsDeeperThan(text, kMaxJsonDepth))
         return DecodeError{"JSON nested too deeply"};
+    // simdjson checks and reads the text several times faster than nlohmann's parser; a
+    // larger text gets a parser of its own, so that its buffers go with it.
+    thread_local simdjson::dom::parser kept(kKeptParserBytes);
+    std::optional<simdjson::dom::parser> own;
+    if (text.size() > kKeptParserBytes)
+        own.emplace();
+    simdjson::dom::parser &parser = own ? *own : kept;
+    const auto parsed = parser.parse(text.data(), text.size());
+    if (parsed.error() == simdjson::SUCCESS)
+        return toJson(parsed.value_unsafe());
+    // What simdjson refuses, nlohmann judges: it also takes numbers beyond 64 bits (as
+    // floating point), and its verdict on the rest is the error given.
     try {
         Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (value.is_discarded())

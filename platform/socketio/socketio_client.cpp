@@ -12,8 +12,10 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSslError>
+#include <QStringEncoder>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QVarLengthArray>
 #include <QWebSocket>
 
 #include <deque>
@@ -26,6 +28,9 @@ Q_LOGGING_CATEGORY(lcSocket, "norvik.socket")
 namespace norvik::socketio {
 
 namespace {
+
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+constexpr qint64 kLargestFrameHeaderBytes = 14;
 
 using codec::EngineType;
 using codec::PacketType;
@@ -104,6 +109,11 @@ struct Client::Private
     std::deque<BufferedEmit> buffer;
     std::deque<HeldEvent> held;
     QHash<QString, std::vector<std::shared_ptr<ListenerEntry>>> listeners;
+    // The text of the frame being handled, as UTF-8 (QWebSocket hands over UTF-16). Nothing
+    // reads it once the frame's packet is decoded, so a listener that runs a nested event
+    // loop may see it reused.
+    std::string frameText;
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 
     [[nodiscard]] QUrl endpoint() const
     {
@@ -128,15 +138,21 @@ struct Client::Private
         state = State::Opening;
         const quint64 gen = generation;
         ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, q);
-        ws->setMaxAllowedIncomingMessageSize(
-            static_cast<quint64>(std::max<qint64>(options.maxIncomingMessageBytes, 1024)));
+        const qint64 largest = std::max<qint64>(options.maxIncomingMessageBytes, 1024);
+        ws->setMaxAllowedIncomingMessageSize(static_cast<quint64>(largest));
+        ws->setMaxAllowedIncomingFrameSize(static_cast<quint64>(largest));
         QObject::connect(ws, &QWebSocket::connected, q, [this, gen] {
             if (gen == generation && state == State::Opening)
                 state = State::Handshaking;
         });
         QObject::connect(ws, &QWebSocket::textMessageReceived, q, [this, gen](const QString &message) {
-            if (gen == generation)
-                onFrame(message.toStdString());
+            if (gen != generation)
+                return;
+            // Into one buffer kept for every frame: no allocation per message.
+            frameText.resize(static_cast<std::size_t>(utf8.requiredSpace(message.size())));
+            char *end = utf8.appendToBuffer(frameText.data(), message);
+            frameText.resize(static_cast<std::size_t>(end - frameText.data()));
+            onFrame(frameText);
         });
         QObject::connect(ws, &QWebSocket::binaryMessageReceived, q, [this, gen](const QByteArray &message) {
             if (gen == generation)
@@ -179,6 +195,31 @@ struct Client::Private
         if (options.connectTimeoutMs > 0)
             connectTimer.start(options.connectTimeoutMs);
         ws->open(request);
+        boundReadBuffer(largest, gen);
+    }
+
+    // Unbounded, the socket takes in at once all the system has received: when the server
+    // outpaces the listeners that is the whole receive window (tens of MiB on a fast link),
+    // held three times over (raw, in TLS, decrypted). Bounded, what waits stays with the
+    // system and the server slows down to match. But QWebSocket reads a frame only once
+    // all of it is buffered: a frame larger than the bound would never be read. So the
+    // bound is lifted, up to the largest frame allowed, when a readyRead of its socket (a
+    // child it creates in open()) leaves the buffer full, and set again after the frame.
+    void boundReadBuffer(qint64 largest, quint64 gen)
+    {
+        auto *socket = ws->findChild<QAbstractSocket *>();
+        if (!socket)
+            return; // a QWebSocket made otherwise: left unbounded
+        ws->setReadBufferSize(kReadBufferBytes);
+        QObject::connect(socket, &QIODevice::readyRead, q, [this, socket, largest, gen] {
+            if (gen == generation && ws->readBufferSize() == kReadBufferBytes
+                && socket->bytesAvailable() >= kReadBufferBytes)
+                ws->setReadBufferSize(largest + kLargestFrameHeaderBytes);
+        });
+        QObject::connect(ws, &QWebSocket::textFrameReceived, q, [this, gen] {
+            if (gen == generation && ws->readBufferSize() != kReadBufferBytes)
+                ws->setReadBufferSize(kReadBufferBytes);
+        });
     }
 
     // Lets go of the current WebSocket without telling anybody. A polite close sends the
@@ -375,7 +416,7 @@ struct Client::Private
         endConnection(QStringLiteral("connect error"), false, data);
     }
 
-    void onEvent(const codec::Packet &packet)
+    void onEvent(codec::Packet &packet)
     {
         if (state != State::Connected && state != State::Joining) {
             qCWarning(lcSocket) << "ignored an event outside a connection";
@@ -386,9 +427,9 @@ struct Client::Private
             qCWarning(lcSocket).noquote() << "ignored a server event with the reserved name" << shortened(name);
             return;
         }
-        Json args = Json::array();
-        for (auto it = std::next(packet.data.begin()); it != packet.data.end(); ++it)
-            args.push_back(*it);
+        // The arguments are the packet's array without the name: moved, not copied.
+        Json args = std::move(packet.data);
+        args.erase(args.begin());
         if (state == State::Joining) {
             // Some servers emit from their connection handlers before they answer CONNECT.
             hold(name, std::move(args), packet.ackId);
@@ -450,9 +491,9 @@ struct Client::Private
                 qCDebug(lcSocket).noquote() << "no listener answers the acknowledgement of" << shortened(event);
             return;
         }
-        // Listeners may subscribe or unsubscribe while they run: iterate over a copy, and
-        // skip the ones removed meanwhile.
-        const std::vector<std::shared_ptr<ListenerEntry>> snapshot = *found;
+        // Listeners may subscribe or unsubscribe while they run: iterate over a copy (on
+        // the stack for a few listeners), and skip the ones removed meanwhile.
+        const QVarLengthArray<std::shared_ptr<ListenerEntry>, 4> snapshot(found->cbegin(), found->cend());
         AckResponder responder;
         if (ackId) {
             auto answered = std::make_shared<bool>(false);

@@ -198,6 +198,67 @@ private Q_SLOTS:
         QCOMPARE_JSON((*ack)["args"], Json::parse(R"(["cevap",[42]])"));
     }
 
+    // Events faster than the listener takes them: every one arrives, whole and in order,
+    // with what the socket holds bounded, and the server's answer comes after the last.
+    void aBurstArrivesWholeAndInOrder()
+    {
+        QVERIFY(startServer());
+        Client client(optionsFor(*server));
+        constexpr int kEvents = 50000;
+        const Json payload = Json::parse(R"([{"desktop":3,"machine":0,"mobile":2,"tablet":0,"tv":1}])");
+        int count = 0;
+        int wrong = 0;
+        int countAtAnswer = -1;
+        client.on(QStringLiteral("Norvik.sistem.cihaz.bağlandı.toplamlar"), [&](const Json &args) {
+            ++count;
+            if (args.dump() != payload.dump())
+                ++wrong;
+        });
+        client.connectToServer();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
+        Json answer;
+        client.emitEvent(QStringLiteral("bench.burst"), Json::array({kEvents}), [&](const Json &args) {
+            countAtAnswer = count;
+            answer = args;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(countAtAnswer, kEvents, 60000);
+        QCOMPARE(count, kEvents);
+        QCOMPARE(wrong, 0);
+        QCOMPARE_JSON(answer, Json::array({kEvents}));
+        QVERIFY(client.isConnected());
+    }
+
+    // Frames many times the socket's read buffer arrive whole, and the link goes on.
+    void largeMessagesArriveWhole_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("64 KiB + 1") << 64 * 1024 + 1;
+        QTest::newRow("1 MiB") << 1024 * 1024;
+        QTest::newRow("8 MiB") << 8 * 1024 * 1024;
+    }
+
+    void largeMessagesArriveWhole()
+    {
+        QFETCH(int, bytes);
+        QVERIFY(startServer());
+        Client client(optionsFor(*server));
+        Recorder recorder;
+        recorder.watch(client, QStringLiteral("buyuk"));
+        recorder.watch(client, QStringLiteral("sonra"));
+        client.connectToServer();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), kWait);
+        std::string text(static_cast<std::size_t>(bytes), 'x');
+        for (std::size_t i = 0; i < text.size(); i += 997)
+            text[i] = static_cast<char>('a' + i % 26); // not one repeated byte
+        QVERIFY(server->command({{"cmd", "emit"}, {"event", "buyuk"}, {"args", Json::array({text, "son"})}}));
+        QVERIFY(server->command({{"cmd", "emit"}, {"event", "sonra"}, {"args", Json::array({1})}}));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.seen.size(), 2, kWait);
+        QCOMPARE(recorder.seen[0].first, QStringLiteral("buyuk"));
+        QVERIFY(recorder.seen[0].second.dump() == Json::array({text, "son"}).dump());
+        QCOMPARE(recorder.seen[1].first, QStringLiteral("sonra"));
+        QVERIFY(client.isConnected());
+    }
+
     void malformedFramesAreIgnored()
     {
         QVERIFY(startServer());

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace norvik::socketio;
 using namespace norvik::socketio::codec;
 using norvik::Json;
@@ -92,6 +94,54 @@ private Q_SLOTS:
         QCOMPARE(packet2->ackId, packet->ackId);
         QCOMPARE(packet2->attachments, packet->attachments);
         QCOMPARE(packet2->data.dump(), packet->data.dump());
+    }
+
+    // An event's arguments hold the values nlohmann's parser reads from the same text: the
+    // same types, numbers, strings and key order, whichever parser read them.
+    void argumentsAreTheValuesOfTheirText_data()
+    {
+        QTest::addColumn<std::string>("argument");
+        QTest::newRow("object keeps key order") << std::string(R"({"tv":1,"desktop":3,"a":{"z":0,"b":[]}})");
+        QTest::newRow("key given twice") << std::string(R"({"a":1,"b":2,"a":3})");
+        QTest::newRow("empty containers") << std::string(R"([{},[],""])");
+        QTest::newRow("nested") << std::string(R"([[1,[2,[3,{"x":[null]}]]],true,false])");
+        QTest::newRow("escapes") << std::string("\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u0000\\u00e7\"");
+        QTest::newRow("surrogate pair") << std::string(R"("\ud83d\ude00")");
+        QTest::newRow("UTF-8 as is") << std::string("\"Norvik.sistem.cihaz.bağlandı 😀\"");
+        QTest::newRow("whole numbers") << std::string("[0,1,-1,9223372036854775807,-9223372036854775808]");
+        QTest::newRow("unsigned 64-bit") << std::string("[9223372036854775808,18446744073709551615]");
+        QTest::newRow("beyond 64 bits") << std::string("[18446744073709551616,-9223372036854775809]");
+        QTest::newRow("fractions") << std::string("[1.5,-0.0,1E2,1e-7,5e-324,1.7976931348623157e308]");
+        QTest::newRow("spaces") << std::string(" \t\n{ \"a\" : [ 1 , 2 ] }\r\n");
+        // Past the size whose parsing buffers are kept between packets.
+        std::string large = "[";
+        for (int i = 0; i < 20000; ++i)
+            large += (i ? "," : "") + std::string(R"({"i":)") + std::to_string(i) + R"(,"s":"çok"})";
+        QTest::newRow("large text") << large + "]";
+    }
+
+    void argumentsAreTheValuesOfTheirText()
+    {
+        QFETCH(std::string, argument);
+        const std::string array = "[\"x\"," + argument + "]";
+        const Json expected = Json::parse(array);
+        const auto decoded = decodePacket("2" + array);
+        const auto *packet = std::get_if<Packet>(&decoded);
+        QVERIFY2(packet, packet ? "" : std::get<DecodeError>(decoded).reason.c_str());
+        QCOMPARE(packet->data.dump(), expected.dump());
+        QVERIFY(packet->data == expected);
+        // The same kind of number, not only the same printed value.
+        const std::function<bool(const Json &, const Json &)> sameTypes = [&](const Json &a, const Json &b) {
+            if (a.type() != b.type() || a.size() != b.size())
+                return false;
+            if (!a.is_structured())
+                return true;
+            for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+                if (!sameTypes(*i, *j))
+                    return false;
+            return true;
+        };
+        QVERIFY(sameTypes(packet->data, expected));
     }
 
     void refusesMalformedPackets_data()

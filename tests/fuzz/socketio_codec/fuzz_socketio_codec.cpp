@@ -1,12 +1,16 @@
 // libFuzzer target for the Socket.IO packet codec: any frame the network delivers is
-// either refused with a reason or decoded into a packet that survives a re-encoding.
+// either refused with a reason or decoded into a packet that survives a re-encoding, and
+// an event's arguments are the values nlohmann's parser reads from the same text.
+#include <json/json_depth.h>
 #include <socketio/packet_codec.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 using namespace norvik::socketio::codec;
+using norvik::Json;
 
 namespace {
 
@@ -34,6 +38,21 @@ void checkPacket(std::string_view data)
     require(packet2->data == packet.data);
 }
 
+// The input as an event's argument: the codec (simdjson) and nlohmann agree on whether
+// it is JSON and on its value.
+void checkJsonAgrees(std::string_view text)
+{
+    const std::string array = "[\"x\"," + std::string(text) + "]";
+    if (norvik::json::nestsDeeperThan(array, kMaxJsonDepth))
+        return;
+    const Json expected = Json::parse(array, nullptr, /*allow_exceptions=*/false);
+    const auto decoded = decodePacket("2" + array);
+    const auto *packet = std::get_if<Packet>(&decoded);
+    require((packet != nullptr) == !expected.is_discarded());
+    if (packet)
+        require(packet->data == expected && packet->data.dump() == expected.dump());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
@@ -48,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
             checkPacket(packet->data);
     }
     checkPacket(frame);
+    checkJsonAgrees(frame);
     return 0;
 }

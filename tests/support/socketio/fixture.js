@@ -29,7 +29,8 @@
 //   {"alindi": <event name>}, "ikinci"
 // except events whose name starts with "sessiz." (never acknowledged).
 // The event "bench.burst" (count, ack) makes the server send `count` totals events to
-// that socket, then acknowledge; once all of them are written out it reports
+// that socket (the same EVENT packet each time, as socket.emit sends it), then
+// acknowledge; once all of them are written out it reports
 //   {"type":"burst","events":N,"seconds":s,"queuedSeconds":q}
 // (s: from the request to the last byte handed to the system; q: to the engine's buffer
 // emptied, which is earlier)
@@ -73,6 +74,8 @@ const server = https.createServer({ cert: fs.readFileSync(cert), key: fs.readFil
 const io = new Server(server, { transports: ['websocket'], pingInterval, pingTimeout });
 
 const TOTALS_EVENT = 'Norvik.sistem.cihaz.bağlandı.toplamlar';
+// Packets of a burst queued in the engine at a time (about 100 KiB of frames).
+const BURST_BATCH = 1024;
 
 // A handshake with the header "x-fixture-refuse" is refused by a middleware (CONNECT_ERROR),
 // with the message "Not authorized" for the value 1, else with the value URI-decoded.
@@ -91,32 +94,69 @@ io.use((socket, next) => {
 io.on('connection', (socket) => {
   report({ type: 'connection', id: socket.id, headers: socket.handshake.headers });
   socket.on('disconnect', (reason) => report({ type: 'disconnect', id: socket.id, reason }));
-  socket.on('bench.burst', (count, ack) => {
+  socket.on('bench.burst', (asked, ack) => {
+    const count = Math.max(0, Math.floor(Number(asked)) || 0);
     const start = process.hrtime.bigint();
+    const conn = socket.conn;
+    const ws = conn.transport.socket;
     const payload = { desktop: 3, machine: 0, mobile: 2, tablet: 0, tv: 1 };
-    for (let i = 0; i < count; i++) socket.emit(TOTALS_EVENT, payload);
-    if (typeof ack === 'function') ack(count);
-    // The burst is out once the connection's write buffer has drained for the last time
-    // and the TLS socket under the WebSocket has handed its last byte to the system: the
-    // engine's buffer empties long before that (into the WebSocket's and the TLS socket's
-    // queues), and no client can finish before the server has written.
-    const written = () => {
-      if (socket.conn.writeBuffer.length > 0) return;
-      socket.conn.off('drain', written);
-      const seconds = () => Number(process.hrtime.bigint() - start) / 1e9;
-      const queued = seconds();
-      const ws = socket.conn.transport && socket.conn.transport.socket;
-      const tcp = ws && ws._socket;
-      const flushed = () => {
-        if (tcp && !tcp.destroyed && tcp.writableLength > 0) {
-          setTimeout(flushed, 1);
-          return;
-        }
-        report({ type: 'burst', events: count, seconds: seconds(), queuedSeconds: queued });
-      };
-      flushed();
+    // The first event goes out through socket.emit; the rest are the same packet as
+    // socket.io encoded it then, with its WebSocket frame built once by ws (as socket.io's
+    // adapter does for a broadcast): each is still one Engine.IO message, one frame.
+    let encoded = '';
+    if (count > 0) {
+      conn.once('packetCreate', (packet) => {
+        encoded = packet.data;
+      });
+      socket.emit(TOTALS_EVENT, payload);
+    }
+    const frame = ws._sender.constructor.frame(Buffer.from(`4${encoded}`), {
+      readOnly: false,
+      mask: false,
+      rsv1: false,
+      opcode: 1,
+      fin: true,
+    });
+    const options = { wsPreEncodedFrame: [Buffer.concat(frame)] }; // header and data in one write
+    // Emitting the whole burst at once would queue it all in the engine and send nothing
+    // until the loop ends; the engine's buffer is topped up after each of its flushes
+    // instead, so the TLS socket writes one batch while the next one is queued.
+    let sent = Math.min(count, 1);
+    const topUp = () => {
+      while (sent < count && conn.writeBuffer.length < BURST_BATCH) {
+        conn.write(encoded, options);
+        sent++;
+      }
+      if (sent < count) return;
+      conn.off('drain', topUp);
+      finished();
     };
-    socket.conn.on('drain', written);
+    const finished = () => {
+      if (typeof ack === 'function') ack(count);
+      // The burst is out once the connection's write buffer has drained for the last time
+      // and the TLS socket under the WebSocket has handed its last byte to the system: the
+      // engine's buffer empties long before that (into the WebSocket's and the TLS
+      // socket's queues), and no client can finish before the server has written.
+      const written = () => {
+        if (conn.writeBuffer.length > 0) return;
+        conn.off('drain', written);
+        const seconds = () => Number(process.hrtime.bigint() - start) / 1e9;
+        const queued = seconds();
+        const tcp = ws._socket;
+        const flushed = () => {
+          if (tcp && !tcp.destroyed && tcp.writableLength > 0) {
+            setTimeout(flushed, 1);
+            return;
+          }
+          report({ type: 'burst', events: count, seconds: seconds(), queuedSeconds: queued });
+        };
+        flushed();
+      };
+      conn.on('drain', written);
+      written();
+    };
+    conn.on('drain', topUp);
+    topUp();
   });
   socket.onAny((name, ...args) => {
     if (name === 'bench.burst') return;
