@@ -3,11 +3,12 @@ import QtQuick
 // A page fades in over 500 ms while it moves up from 25 px below over 300 ms; both start
 // together when the page is built, with linear easing. Moving `y` keeps hit testing with
 // the page.
-// Timed on the clock from the start and stepped as each frame of the page's window is
-// prepared: every frame shows the page as far as it has come since it was built, the
-// window's first frame included. Qt's own animations start their clock only when the
-// event loop is back and take their first step 16 ms later, so that the first frames
-// would show no page at all, and the page would wait a frame more.
+// Timed on the clock from the start: each step shows the page as far as it has come
+// since it was built. The first frame of the page's window takes a step as it is
+// prepared, so that it shows the page already; then the steps follow Qt's animation
+// ticks, at the pace of the display. Qt's own animations start their clock only when
+// the event loop is back and take their first step 16 ms later, so that the window's
+// first frames would show no page at all and the page would wait a frame more.
 QtObject {
     id: gecis
 
@@ -17,25 +18,25 @@ QtObject {
     readonly property int offset: 25
     property bool running: false
     property double _startedAt: 0
+    property bool _framed: false // a frame has taken its step
 
-    // Each step changes the page, which asks for the next frame: the steps go on until
-    // both effects have ended. The timer goes on stepping while no frame is drawn (a
-    // window not shown yet, or hidden), as Qt's animations would.
-    readonly property Timer _ticks: Timer {
-        interval: 16
-        repeat: true
+    readonly property FrameAnimation _ticks: FrameAnimation {
         running: gecis.running
         onTriggered: gecis._step()
     }
-    readonly property Connections _frames: Connections {
-        target: gecis.running ? gecis.sayfa.Window.window : null
+    // One step only: a step changes the page, which asks for another frame, and frames
+    // would follow each other as fast as they are drawn.
+    readonly property Connections _firstFrame: Connections {
+        target: gecis.running && !gecis._framed ? gecis.sayfa.Window.window : null
         function onAfterAnimating() {
+            gecis._framed = true;
             gecis._step();
         }
     }
 
     function start(): void {
         _startedAt = Date.now();
+        _framed = false;
         sayfa.opacity = 0;
         sayfa.y = offset;
         running = true;
