@@ -1,9 +1,10 @@
 // Runs the start-up probes in mirrored order, for a number of series: the program with
 // this build's extra authority (A), the minimal window (B), the program without an extra
 // authority (C), then C, B, A. Prints the medians of the time from process start to the
-// program's first frame that draws its first page, to the frame that ends the page's
-// entry fade, to the minimal window's first frame, and of the peak resident memory, with
-// the ratios to the minimal window beside the goal (at most 1.3x in time and memory).
+// program's first frame (the window, its first page built but maybe not yet faded in), to
+// its first frame that draws the first page, to the frame that ends the page's entry
+// fade, to the minimal window's first frame, and of the peak resident memory, with the
+// ratios to the minimal window beside the goal (at most 1.3x in time and memory).
 #include <QtGlobal>
 
 #include <algorithm>
@@ -23,7 +24,8 @@ namespace {
 
 struct Sample
 {
-    double firstMs = 0; // first-page-frame, or the minimal window's first-frame
+    double windowMs = 0; // first-frame: the window's first frame
+    double firstMs = 0;  // first-page-frame, or the minimal window's first-frame
     double fadeEndMs = 0;
     double peakMiB = 0;
     bool ok = false;
@@ -60,6 +62,8 @@ Sample runOnce(const char *program, const char *first, const char *last)
     ssize_t n = 0;
     while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
         seen.append(buffer, size_t(n));
+        if (sample.windowMs == 0 && seen.find("first-frame") != std::string::npos)
+            sample.windowMs = since();
         if (sample.firstMs == 0 && seen.find(first) != std::string::npos)
             sample.firstMs = since();
         if (seen.find(last) != std::string::npos) {
@@ -95,7 +99,7 @@ struct Side
     const char *program;
     const char *first;
     const char *last;
-    std::vector<double> firstMs, fadeEndMs, peakMiB;
+    std::vector<double> windowMs, firstMs, fadeEndMs, peakMiB;
 };
 
 } // namespace
@@ -103,9 +107,9 @@ struct Side
 int main(int argc, char **argv)
 {
     const int series = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    Side withCa{"norvik-keral, extra authority", APP_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}};
-    Side minimal{"minimal Qt Quick window", MINIMAL_PROBE, "first-frame", "first-frame", {}, {}, {}};
-    Side plain{"norvik-keral, no extra authority", PLAIN_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}};
+    Side withCa{"norvik-keral, extra authority", APP_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}, {}};
+    Side minimal{"minimal Qt Quick window", MINIMAL_PROBE, "first-frame", "first-frame", {}, {}, {}, {}};
+    Side plain{"norvik-keral, no extra authority", PLAIN_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}, {}};
     const std::vector<Side *> order{&withCa, &minimal, &plain, &plain, &minimal, &withCa};
     for (Side *side : {&withCa, &minimal, &plain}) // warm the file cache for each
         runOnce(side->program, side->first, side->last);
@@ -121,6 +125,7 @@ int main(int argc, char **argv)
                     sample.firstMs > 0 ? "drawn" : "never drawn", sample.fadeEndMs > 0 ? "ended" : "never ended");
                 return 1;
             }
+            side->windowMs.push_back(sample.windowMs);
             side->firstMs.push_back(sample.firstMs);
             side->fadeEndMs.push_back(sample.fadeEndMs);
             side->peakMiB.push_back(sample.peakMiB);
@@ -129,18 +134,19 @@ int main(int argc, char **argv)
     const char *backend = std::getenv("QT_QUICK_BACKEND");
     std::printf("start-up, %d mirrored series (%zu runs of each), medians (scene graph: %s)\n", series,
                 minimal.firstMs.size(), backend && *backend ? backend : "default");
-    std::printf("%-34s %14s %14s %11s %8s %8s\n", "", "page drawn ms", "fade ended ms", "peak MiB", "x time",
-                "x memory");
+    std::printf("%-34s %13s %9s %14s %14s %11s %8s %8s\n", "", "first frame ms", "x time", "page drawn ms",
+                "fade ended ms", "peak MiB", "x time", "x memory");
     const double refMs = median(minimal.firstMs);
     const double refMiB = median(minimal.peakMiB);
     for (const Side *side : {&withCa, &plain, &minimal}) {
         const double ms = median(side->firstMs);
         const double mib = median(side->peakMiB);
+        const double windowMs = median(side->windowMs);
         if (side == &minimal)
-            std::printf("%-34s %14.1f %14s %11.1f\n", side->name, ms, "", mib);
+            std::printf("%-34s %14.1f %9s %14.1f %14s %11.1f\n", side->name, windowMs, "", ms, "", mib);
         else
-            std::printf("%-34s %14.1f %14.1f %11.1f %7.2fx %7.2fx\n", side->name, ms, median(side->fadeEndMs), mib,
-                        ms / refMs, mib / refMiB);
+            std::printf("%-34s %14.1f %8.2fx %14.1f %14.1f %11.1f %7.2fx %7.2fx\n", side->name, windowMs,
+                        windowMs / refMs, ms, median(side->fadeEndMs), mib, ms / refMs, mib / refMiB);
     }
     std::printf(
         "goal: at most 1.30x the minimal window in time (to the frame that draws the page) and in peak memory\n");

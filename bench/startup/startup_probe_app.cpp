@@ -1,4 +1,6 @@
 // The application's own start-up. Prints on standard output, as each frame is swapped:
+//   first-frame        the window's first frame, whatever it holds (the first page is
+//                      built by then, but its fade may not have left 0)
 //   first-page-frame   the first frame in which the first route's page is drawn (the
 //                      page and every item above it visible, their opacity above zero:
 //                      the page fades in from 0, and an item below 0.001 is not drawn)
@@ -47,6 +49,7 @@ std::atomic<double> syncedOpacity{0};
 bool drawn = false;
 // Frames go on being swapped until the exit is handled: the end is reported once.
 bool ended = false;
+bool windowDrawn = false;
 
 QCoro::Task<> probe()
 {
@@ -72,6 +75,11 @@ QCoro::Task<> probe()
         window, &QQuickWindow::frameSwapped, window,
         [] {
             const double opacity = syncedOpacity;
+            if (!windowDrawn) {
+                windowDrawn = true;
+                std::printf("first-frame\n");
+                std::fflush(stdout);
+            }
             if (!drawn && opacity > 0) {
                 drawn = true;
                 std::printf("first-page-frame\n");

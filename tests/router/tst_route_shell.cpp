@@ -6,10 +6,15 @@
 #include <ui/themes/norvik_themes.h>
 #include <uygulama.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlComponent>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using norvik::NorvikCoreService;
 using norvik::router::Router;
@@ -219,6 +224,60 @@ private Q_SLOTS:
             Router::instance()->go(QStringLiteral("/keral/uye/ana-sayfa")); // and back again
         }
         m_window->hide();
+    }
+
+    // The entry animation runs on the clock from its start: a frame drawn late shows the
+    // page as far as it has come by then (Qt's own animations start their clock only
+    // when the event loop is back, and would draw it transparent and 25 px low), and the
+    // page is in place once 300 ms (the move) and 500 ms (the fade) have passed, never
+    // before, with its opacity rising frame by frame.
+    void entryAnimationRunsOnTheClock()
+    {
+        QQuickWindow window;
+        window.resize(100, 100);
+        auto *page = new QQuickItem(window.contentItem());
+        page->setSize(QSizeF(100, 100));
+        QQmlComponent component(m_engine, norvik::defaultRouteTransition());
+        std::unique_ptr<QObject> animation(
+            component.createWithInitialProperties({{QStringLiteral("sayfa"), QVariant::fromValue(page)}}));
+        QVERIFY2(animation, qPrintable(component.errorString()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        struct Frame
+        {
+            qint64 ms;
+            qreal opacity, y;
+        };
+        QList<Frame> frames;
+        QElapsedTimer clock;
+        // Read while the frame is synchronised: the GUI thread waits meanwhile.
+        connect(
+            &window, &QQuickWindow::beforeSynchronizing, this,
+            [&] {
+                frames.append({clock.elapsed(), page->opacity(), page->y()});
+            },
+            Qt::DirectConnection);
+        clock.start();
+        QVERIFY(QMetaObject::invokeMethod(animation.get(), "start"));
+        QCOMPARE(page->opacity(), 0.0);
+        QCOMPARE(page->y(), 25.0);
+        QThread::msleep(100); // busy: no frame and no event meanwhile
+        QTRY_VERIFY(!frames.isEmpty());
+        QVERIFY2(frames.first().opacity >= 0.19, qPrintable(QString::number(frames.first().opacity)));
+        QVERIFY2(frames.first().y <= 25 * (1 - 0.09 / 0.3), qPrintable(QString::number(frames.first().y)));
+
+        QTRY_COMPARE_WITH_TIMEOUT(page->opacity(), 1.0, 3000);
+        QVERIFY(clock.elapsed() >= 499);
+        QCOMPARE(page->y(), 0.0);
+        for (qsizetype i = 1; i < frames.size(); ++i) {
+            QVERIFY(frames[i].opacity >= frames[i - 1].opacity);
+            QVERIFY(frames[i].y <= frames[i - 1].y);
+            // A frame drawn before the end shows the page on its way (1 ms for the
+            // millisecond clock of the animation).
+            if (frames[i].ms < 499)
+                QVERIFY2(frames[i].opacity < 1, qPrintable(QString::number(frames[i].ms)));
+        }
     }
 };
 

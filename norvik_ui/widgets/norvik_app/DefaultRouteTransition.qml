@@ -1,23 +1,57 @@
 import QtQuick
 
 // A page fades in over 500 ms while it moves up from 25 px below over 300 ms; both start
-// together, with the default (linear) easing. Moving `y` keeps hit testing with the page.
-ParallelAnimation {
+// together when the page is built, with linear easing. Moving `y` keeps hit testing with
+// the page.
+// Timed on the clock from the start: each step shows the page as far as it has come
+// since it was built. The first frame of the page's window takes a step as it is
+// prepared, so that it shows the page already; then the steps follow Qt's animation
+// ticks, at the pace of the display. Qt's own animations start their clock only when
+// the event loop is back and take their first step 16 ms later, so that the window's
+// first frames would show no page at all and the page would wait a frame more.
+QtObject {
     id: gecis
-    required property Item sayfa
 
-    NumberAnimation {
-        target: gecis.sayfa
-        property: "opacity"
-        from: 0
-        to: 1
-        duration: 500
+    required property Item sayfa
+    readonly property int fadeDuration: 500
+    readonly property int moveDuration: 300
+    readonly property int offset: 25
+    property bool running: false
+    property double _startedAt: 0
+    property bool _framed: false // a frame has taken its step
+
+    readonly property FrameAnimation _ticks: FrameAnimation {
+        running: gecis.running
+        onTriggered: gecis._step()
     }
-    NumberAnimation {
-        target: gecis.sayfa
-        property: "y"
-        from: 25
-        to: 0
-        duration: 300
+    // One step only: a step changes the page, which asks for another frame, and frames
+    // would follow each other as fast as they are drawn.
+    readonly property Connections _firstFrame: Connections {
+        target: gecis.running && !gecis._framed ? gecis.sayfa.Window.window : null
+        function onAfterAnimating() {
+            gecis._framed = true;
+            gecis._step();
+        }
+    }
+
+    function start(): void {
+        _startedAt = Date.now();
+        _framed = false;
+        sayfa.opacity = 0;
+        sayfa.y = offset;
+        running = true;
+    }
+
+    function stop(): void {
+        running = false;
+    }
+
+    function _step(): void {
+        // A clock set back meanwhile holds the page where it was.
+        const elapsed = Math.max(0, Date.now() - _startedAt);
+        sayfa.opacity = Math.min(1, elapsed / fadeDuration);
+        sayfa.y = offset * (1 - Math.min(1, elapsed / moveDuration));
+        if (elapsed >= fadeDuration && elapsed >= moveDuration)
+            running = false;
     }
 }
