@@ -18,6 +18,7 @@ QtObject {
     readonly property int offset: 25
     property bool running: false
     property double _startedAt: 0
+    property double _elapsed: 0
     property bool _framed: false // a frame has taken its step
 
     readonly property FrameAnimation _ticks: FrameAnimation {
@@ -36,6 +37,7 @@ QtObject {
 
     function start(): void {
         _startedAt = Date.now();
+        _elapsed = 0;
         _framed = false;
         sayfa.opacity = 0;
         sayfa.y = offset;
@@ -47,8 +49,13 @@ QtObject {
     }
 
     function _step(): void {
-        // A clock set back meanwhile holds the page where it was.
-        const elapsed = Math.max(0, Date.now() - _startedAt);
+        // A clock set back meanwhile would hold the page where it is until the clock
+        // caught up again: the fade goes on from where it is instead.
+        const now = Date.now();
+        if (now < _startedAt + _elapsed)
+            _startedAt = now - _elapsed;
+        _elapsed = now - _startedAt;
+        const elapsed = _elapsed;
         sayfa.opacity = Math.min(1, elapsed / fadeDuration);
         sayfa.y = offset * (1 - Math.min(1, elapsed / moveDuration));
         if (elapsed >= fadeDuration && elapsed >= moveDuration)
