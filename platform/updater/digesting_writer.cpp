@@ -2,9 +2,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace norvik::updater {
+
+namespace {
+// The writer's thread yields to the one that receives and to the window: writing and
+// hashing catch up in their gaps, and the pool bounds how far behind they may fall. Ten
+// steps down still leave it about a tenth of a core that others also want: slowed on a
+// busy machine, never stopped.
+constexpr int kNiceness = 10;
+} // namespace
 
 struct DigestingWriter::Chunk
 {
@@ -101,6 +110,8 @@ DigestingWriter::Chunk *DigestingWriter::takeChunk()
 
 void DigestingWriter::work()
 {
+    // Linux gives each thread a niceness of its own; one that cannot be set is no fault.
+    setpriority(PRIO_PROCESS, id_t(gettid()), kNiceness);
     std::unique_lock lock(m_lock);
     for (;;) {
         m_changed.wait(lock, [this] { return !m_queue.empty() || m_ending; });

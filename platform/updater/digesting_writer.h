@@ -1,10 +1,10 @@
 #pragma once
 // Appends the received bytes of the files on their way to their partial files and
-// feeds them to their digests, on a thread of its own: the download's thread then only
-// receives and decrypts, and its rate does not wait on the digest. Bytes go over in
-// chunks of a fixed pool, so that writes are few and large and the memory held is
-// bounded; when every chunk is taken, the download's thread waits for one, and its
-// transfers wait with it.
+// feeds them to their digests, on a thread of its own at a lower priority: the
+// download's thread then only receives and decrypts, and its rate does not wait on the
+// digest while the pool has room. Bytes go over in chunks of a fixed pool, so that
+// writes are few and large and the memory held is bounded; when every chunk is taken,
+// the download's thread waits for one, and its transfers wait with it.
 //
 // Each file's bytes are written and hashed in the order they were given; a write that
 // fails stops that file's writing and hashing and is reported by error().
