@@ -25,6 +25,9 @@ namespace norvik::updater {
 class DigestingWriter
 {
 public:
+    // Smaller chunks cost more to hand over, larger ones fall out of the cache before
+    // they are hashed (bench/updater). Sixteen hold 4 MiB: one being filled for each file
+    // on its way, the rest queued.
     static constexpr std::size_t kChunkBytes = 256 * 1024;
     static constexpr std::size_t kChunks = 16;
 
