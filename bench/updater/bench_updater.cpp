@@ -48,6 +48,7 @@
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace norvik::updater;
@@ -275,6 +276,20 @@ struct Server
         // Its per-request lines are not wanted here.
         QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { process.readAllStandardOutput(); });
     }
+    // CPU seconds (user and system, all its threads) the server used so far.
+    double cpuSeconds() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        // The fields after the name, which ends at the last ')': utime and stime are the
+        // 12th and 13th of them, in clock ticks.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return 0;
+        return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
     ~Server()
     {
         process.terminate();
@@ -358,7 +373,7 @@ int main(int argc, char **argv)
 
     // Download: into an empty application folder, against curl fetching the same files
     // four at a time; odd rounds let curl go first.
-    QList<double> download, curl, downloadCpu, curlCpu, b2sumCpu;
+    QList<double> download, curl, downloadCpu, curlCpu, b2sumCpu, downloadServerCpu, curlServerCpu;
     const QString ca = kSource + QStringLiteral("/.dev-certs/ca.pem");
     const double gb = mb / 1024.0;
     for (int r = 0; r < (wanted("download") ? rounds : 0); ++r) {
@@ -379,6 +394,7 @@ int main(int argc, char **argv)
                 failed = true;
             });
             const double cpu = cpuSeconds(RUSAGE_SELF);
+            const double serverCpu = server.cpuSeconds();
             QElapsedTimer t;
             t.start();
             d.start(host.applicationFolder(), offer->folder, offer->files);
@@ -387,6 +403,7 @@ int main(int argc, char **argv)
                 qFatal("the download did not finish");
             download << mb / (double(t.nsecsElapsed()) / 1e9);
             downloadCpu << (cpuSeconds(RUSAGE_SELF) - cpu) / gb;
+            downloadServerCpu << (server.cpuSeconds() - serverCpu) / gb;
             QDir(app + QStringLiteral("/update")).removeRecursively();
         };
         const auto curlSide = [&] {
@@ -402,8 +419,10 @@ int main(int argc, char **argv)
                 curlArgs << QStringLiteral("-o") << target + QLatin1Char('/') + f.relative
                          << DownloadWorker::fileUrl(offer->folder, f.relative).toString(QUrl::FullyEncoded);
             const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+            const double serverCpu = server.cpuSeconds();
             curl << mb / run(QStringLiteral("curl"), curlArgs);
             curlCpu << (cpuSeconds(RUSAGE_CHILDREN) - cpu) / gb;
+            curlServerCpu << (server.cpuSeconds() - serverCpu) / gb;
             QStringList stored;
             for (const ReleaseFile &f : offer->files)
                 stored << target + QLatin1Char('/') + f.relative;
@@ -432,6 +451,8 @@ int main(int argc, char **argv)
         std::printf(
             "          curl -Z and b2sum of its files %5.2f CPU s/GB (b2sum %5.2f)   updater CPU %.2fx of both\n",
             withDigest, median(b2sumCpu), median(downloadCpu) / withDigest);
+        std::printf("          the server's CPU: %5.2f s/GB serving the updater, %5.2f s/GB serving curl -Z\n",
+                    median(downloadServerCpu), median(curlServerCpu));
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace norvik::updater {
 
@@ -88,6 +89,7 @@ void DownloadWorker::run()
     if (!preflight())
         return;
     m_sinceReport.start();
+    m_writer = std::make_unique<DigestingWriter>();
     m_network = new CurlTransfers(this);
     report(true);
     startMore();
@@ -100,6 +102,11 @@ void DownloadWorker::stop()
         if (t->transfer && m_network)
             m_network->abort(t->transfer);
         t->transfer = 0;
+    }
+    // What was received is written first: the next attempt resumes after it.
+    for (const auto &t : m_transfers) {
+        if (t->stream && m_writer)
+            m_writer->flush(*t->stream);
         t->partial.close();
     }
 }
@@ -154,7 +161,7 @@ bool DownloadWorker::preflight()
 // is in the update folder.
 void DownloadWorker::startMore()
 {
-    while (!m_done && qsizetype(m_transfers.size()) < kParallel) {
+    while (!m_done && fetching() < kParallel) {
         if (m_index + 1 >= m_files.size()) {
             if (m_transfers.empty()) {
                 m_done = true;
@@ -204,6 +211,7 @@ void DownloadWorker::startMore()
             fail(Failure::Unwritable, partialPath);
             return;
         }
+        t->stream = std::make_unique<DigestingWriter::Stream>(t->partial.handle(), t->hash.get());
         m_received += t->written;
         report(false);
         if (t->written == file.length) {
@@ -236,7 +244,9 @@ bool DownloadWorker::onHead(Transfer *t, const CurlTransfers::Head &head)
         if (t->written > 0) {
             m_received -= t->written;
             t->written = 0;
+            m_writer->flush(*t->stream);
             t->hash = std::make_unique<Blake2b>();
+            t->stream->setHash(t->hash.get());
             if (!t->partial.resize(0)) {
                 fail(Failure::Unwritable, t->partial.fileName());
                 return false;
@@ -247,6 +257,7 @@ bool DownloadWorker::onHead(Transfer *t, const CurlTransfers::Head &head)
     if (head.status == 416 || head.status == 206) {
         // The served file does not go on where the partial one ends: start it over next
         // time.
+        m_writer->flush(*t->stream);
         t->partial.close();
         files::removeFile(t->partial.fileName());
     }
@@ -260,16 +271,16 @@ bool DownloadWorker::onData(Transfer *t, const char *data, std::size_t size)
         return false;
     const ReleaseFile &file = m_files[t->index];
     if (t->written + std::uint64_t(size) > file.length) {
+        m_writer->flush(*t->stream);
         t->partial.close();
         files::removeFile(t->partial.fileName());
         fail(Failure::Verification, file.hashPath + QStringLiteral(": longer than its listed length"));
         return false;
     }
-    if (t->partial.write(data, qint64(size)) != qint64(size)) {
-        fail(Failure::Unwritable, t->partial.fileName() + QStringLiteral(": ") + t->partial.errorString());
+    if (!m_writer->append(*t->stream, data, size)) {
+        failUnwritten(t);
         return false;
     }
-    t->hash->add(data, size);
     t->written += std::uint64_t(size);
     m_received += std::uint64_t(size);
     report(false);
@@ -282,14 +293,45 @@ void DownloadWorker::onEnded(Transfer *t, const QString &error)
     if (m_done)
         return;
     if (!error.isEmpty()) {
-        // The partial file stays: the next attempt resumes from its end.
-        t->partial.close();
+        // The partial file stays (written up to what was received): the next attempt
+        // resumes from its end.
         fail(Failure::Network, m_files[t->index].hashPath + QStringLiteral(": ") + error);
+        return;
+    }
+    // Judged once the writer has written and hashed its last byte; the next file's
+    // transfer starts now.
+    t->fetched = true;
+    m_writer->finish(*t->stream, [this, t] {
+        QMetaObject::invokeMethod(
+            this, [this, t] { onWritten(t); }, Qt::QueuedConnection);
+    });
+    startMore();
+}
+
+void DownloadWorker::onWritten(Transfer *t)
+{
+    if (m_done)
+        return;
+    if (m_writer->error(*t->stream) != 0) {
+        failUnwritten(t);
         return;
     }
     completeFile(t);
     drop(t);
     startMore();
+}
+
+// Transfers whose bytes are still coming.
+qsizetype DownloadWorker::fetching() const
+{
+    return std::count_if(m_transfers.cbegin(), m_transfers.cend(),
+                         [](const std::unique_ptr<Transfer> &t) { return !t->fetched; });
+}
+
+void DownloadWorker::failUnwritten(Transfer *t)
+{
+    fail(Failure::Unwritable, t->partial.fileName() + QStringLiteral(": ")
+                                  + QString::fromLocal8Bit(std::strerror(m_writer->error(*t->stream))));
 }
 
 // The file is in its partial: moved into the update folder when it is exactly what

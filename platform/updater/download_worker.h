@@ -10,12 +10,13 @@
 // "hashes.json" is moved into the update folder; one that does not is deleted and the
 // download fails. A network failure keeps the partial file for the next attempt.
 // A few files are fetched at once, so that a release of many small files does not wait
-// out one round trip per file; the transfers are driven on this thread, so each
-// received byte is written and hashed where it is decrypted.
+// out one round trip per file; the transfers are driven on this thread, and what they
+// receive is written and hashed behind it, on the DigestingWriter's thread.
 
 #include <updater/app_folder.h>
 #include <updater/blake2b.h>
 #include <updater/curl_transfers.h>
+#include <updater/digesting_writer.h>
 #include <updater/release_file.h>
 
 #include <QElapsedTimer>
@@ -70,7 +71,9 @@ private:
         quint64 transfer = 0; // while the file is being fetched
         QFile partial;
         std::unique_ptr<Blake2b> hash;
-        std::uint64_t written = 0; // bytes of the file in its partial
+        std::unique_ptr<DigestingWriter::Stream> stream; // into `partial` and `hash`
+        std::uint64_t written = 0; // bytes of the file received, in its partial or on their way there
+        bool fetched = false;      // every byte received, not all of them written yet
     };
 
     [[nodiscard]] bool preflight();
@@ -78,6 +81,9 @@ private:
     [[nodiscard]] bool onHead(Transfer *t, const CurlTransfers::Head &head);
     [[nodiscard]] bool onData(Transfer *t, const char *data, std::size_t size);
     void onEnded(Transfer *t, const QString &error);
+    void onWritten(Transfer *t);
+    void failUnwritten(Transfer *t);
+    [[nodiscard]] qsizetype fetching() const;
     void completeFile(Transfer *t);
     void drop(Transfer *t);
     void fail(Failure failure, const QString &detail);
@@ -90,6 +96,8 @@ private:
 
     CurlTransfers *m_network = nullptr; // made on this worker's thread, in run()
     std::vector<std::unique_ptr<Transfer>> m_transfers;
+    // Declared after the transfers: it ends, writing what it holds of them, first.
+    std::unique_ptr<DigestingWriter> m_writer;
     std::uint64_t m_received = 0; // bytes of all files in hand
     std::uint64_t m_total = 0;
     bool m_done = false;
