@@ -2,7 +2,8 @@
 // its own, the sizes interleaved (1k, 10k, 100k, 1k, ...) for a number of series, and
 // prints per size the medians of each stage of the list request, the development
 // server's own share (from its log), simdjson's parse of the same reply beside the
-// client's handling of it, and the peak memory, with the goals:
+// client's handling of it, and the page's peak memory (before the reference's own copies
+// of the reply; the whole run's peak with them is printed beside it), with the goals:
 //   - the client's own handling (last byte to model filled) at most 2x simdjson's parse
 //     of the same bytes, at 100,000 users;
 //   - time to the first cards minus the fixed second (the list request stays busy a
@@ -32,7 +33,7 @@ struct Run
     double serverQueryMs = 0, serverWrittenMs = 0;
     double replyBytes = 0;
     double simdjsonMs = 0, readerMs = 0;
-    double peakMiB = 0;
+    double peakMiB = 0, allPeakMiB = 0;
     double rowsPx = 0;
     std::map<QString, std::vector<double>> frames;
     bool ok = false;
@@ -63,14 +64,16 @@ Run probe(int users, int frames, double speed)
             r.readerMs = w[2].toDouble();
         } else if (w.size() >= 2 && w[0] == "peak-mib")
             r.peakMiB = w[1].toDouble();
+        else if (w.size() >= 2 && w[0] == "peak-mib-all")
+            r.allPeakMiB = w[1].toDouble();
         else if (w.size() >= 2 && w[0] == "rows-px")
             r.rowsPx = w[1].toDouble();
         else if (w.size() >= 2 && w[0] == "frame-ms")
             for (qsizetype i = 2; i < w.size(); ++i)
                 r.frames[QString::fromLatin1(w[1])].push_back(w[i].toDouble());
     }
-    r.ok =
-        r.stageMs.size() == kStages.size() && r.peakMiB > 0 && r.simdjsonMs > 0 && (frames <= 0 || !r.frames.empty());
+    r.ok = r.stageMs.size() == kStages.size() && r.peakMiB > 0 && r.allPeakMiB > 0 && r.simdjsonMs > 0
+           && (frames <= 0 || !r.frames.empty());
     return r;
 }
 
@@ -101,7 +104,8 @@ struct Medians
     std::map<std::string, double> stageMs;
     double handlingMs = 0; // last byte to model filled
     double cardsLessFixedMs = 0;
-    double serverQueryMs = 0, serverWrittenMs = 0, replyMiB = 0, simdjsonMs = 0, readerMs = 0, peakMiB = 0;
+    double serverQueryMs = 0, serverWrittenMs = 0, replyMiB = 0, simdjsonMs = 0, readerMs = 0, peakMiB = 0,
+           allPeakMiB = 0;
 };
 
 Medians medians(const std::vector<Run> &runs)
@@ -121,6 +125,7 @@ Medians medians(const std::vector<Run> &runs)
     m.simdjsonMs = median(runs, [](const Run &r) { return r.simdjsonMs; });
     m.readerMs = median(runs, [](const Run &r) { return r.readerMs; });
     m.peakMiB = median(runs, [](const Run &r) { return r.peakMiB; });
+    m.allPeakMiB = median(runs, [](const Run &r) { return r.allPeakMiB; });
     return m;
 }
 
@@ -172,14 +177,14 @@ int main(int argc, char **argv)
                     m[i].cardsLessFixedMs / ref.cardsLessFixedMs, m[i].peakMiB, m[i].peakMiB / ref.peakMiB);
     }
 
-    std::printf("\n%-8s %9s %12s %12s %14s %12s %12s %7s\n", "users", "reply MiB", "server query", "server wrote",
-                "client: last", "list reader", "simdjson", "x simd");
-    std::printf("%-8s %9s %12s %12s %14s %12s %12s %7s\n", "", "", "(its log)", "(its log)", "byte->filled",
-                "same bytes", "same bytes", "");
+    std::printf("\n%-8s %9s %12s %12s %14s %12s %12s %7s %12s\n", "users", "reply MiB", "server query", "server wrote",
+                "client: last", "list reader", "simdjson", "x simd", "peak MiB");
+    std::printf("%-8s %9s %12s %12s %14s %12s %12s %7s %12s\n", "", "", "(its log)", "(its log)", "byte->filled",
+                "same bytes", "same bytes", "", "with these");
     for (size_t i = 0; i < sizes.size(); ++i)
-        std::printf("%-8d %9.1f %12.1f %12.1f %14.1f %12.1f %12.1f %6.2fx\n", sizes[i], m[i].replyMiB,
+        std::printf("%-8d %9.1f %12.1f %12.1f %14.1f %12.1f %12.1f %6.2fx %12.1f\n", sizes[i], m[i].replyMiB,
                     m[i].serverQueryMs, m[i].serverWrittenMs, m[i].handlingMs, m[i].readerMs, m[i].simdjsonMs,
-                    m[i].handlingMs / m[i].simdjsonMs);
+                    m[i].handlingMs / m[i].simdjsonMs, m[i].allPeakMiB);
 
     if (frames > 0) {
         for (const auto &[pass, refFrames] : runs[0].front().frames) {
@@ -203,7 +208,7 @@ int main(int argc, char **argv)
                 verdict(cards <= 3));
     std::printf("      of which the server's query and writing    %.1f ms (against %.1f ms at 1,000)\n",
                 big.serverWrittenMs, ref.serverWrittenMs);
-    std::printf("  peak memory                                    %.2fx the 1,000 case (goal <= 2x)  %s\n", memory,
+    std::printf("  the page's peak memory                         %.2fx the 1,000 case (goal <= 2x)  %s\n", memory,
                 verdict(memory <= 2));
     if (frames > 0) {
         for (const auto &[pass, refFrames] : runs[0].front().frames) {

@@ -7,9 +7,10 @@
 //            frame showing user cards)
 //   server-ms <query> <written>   the development server's own share, from its log
 //   reply-bytes <size of the reply>
-//   reference-ms <simdjson's DOM parse of the same bytes> <the list reader on them>
 //   frame-ms <pass> <cost of each frame while scrolling, in order>   (frames > 0)
-//   peak-mib <peak resident memory of this process>
+//   peak-mib <the page's: peak resident memory up to here>
+//   reference-ms <simdjson's DOM parse of the same bytes> <the list reader on them>
+//   peak-mib-all <the whole run's, with the reference's copies of the reply and their parses>
 // Frames are rendered on this thread (basic render loop): a frame's cost runs from the
 // scroll step that asks for it to its buffer swap, so delegate creation, bindings,
 // layout, synchronisation and drawing all count.
@@ -252,6 +253,25 @@ int main(int argc, char **argv)
     }
     pause(1200); // the cross-fade
 
+    if (frames > 0) {
+        // The page scrolls as one view: the grid, whose header is the rest of the page.
+        QQuickItem *flick = find(window->contentItem(), QStringLiteral("Izgara"));
+        if (!flick)
+            return 1;
+        const double top = flick->property("originY").toDouble() - flick->property("topMargin").toDouble();
+        const double bottom = flick->property("originY").toDouble() + flick->property("contentHeight").toDouble()
+                              + flick->property("bottomMargin").toDouble() - flick->height() - top;
+        const double speed = argc > 3 ? QString::fromLocal8Bit(argv[3]).toDouble() : bottom / frames;
+        std::printf("rows-px %.0f\n", bottom);
+        scroll(window, flick, "top-to-bottom", frames, [&](int i) { return top + bottom * (i + 1) / frames; });
+        flick->setProperty("contentY", top);
+        pause(300);
+        scroll(window, flick, "same-speed", frames, [&](int i) { return top + std::min(bottom, speed * (i + 1)); });
+    }
+    // The page's peak, before the reference below adds its own copies of the reply
+    // (about four times its size at 100,000 users) to the process.
+    std::printf("peak-mib %.1f\n", peakMiB());
+
     // The reference: the same reply's bytes, asked for once more, parsed by simdjson's DOM
     // parser made afresh (as the list is read into fresh memory), and by the list reader.
     std::string bytes;
@@ -280,25 +300,7 @@ int main(int argc, char **argv)
             return 1;
         std::printf("reference-ms %.2f %.2f\n", simdMs, oursMs);
     }
-    if (frames <= 0) {
-        std::printf("peak-mib %.1f\n", peakMiB());
-        return 0;
-    }
-
-    // The page scrolls as one view: the grid, whose header is the rest of the page.
-    QQuickItem *flick = find(window->contentItem(), QStringLiteral("Izgara"));
-    if (!flick)
-        return 1;
-    const double top = flick->property("originY").toDouble() - flick->property("topMargin").toDouble();
-    const double bottom = flick->property("originY").toDouble() + flick->property("contentHeight").toDouble()
-                          + flick->property("bottomMargin").toDouble() - flick->height() - top;
-    const double speed = argc > 3 ? QString::fromLocal8Bit(argv[3]).toDouble() : bottom / frames;
-    std::printf("rows-px %.0f\n", bottom);
-    scroll(window, flick, "top-to-bottom", frames, [&](int i) { return top + bottom * (i + 1) / frames; });
-    flick->setProperty("contentY", top);
-    pause(300);
-    scroll(window, flick, "same-speed", frames, [&](int i) { return top + std::min(bottom, speed * (i + 1)); });
-    std::printf("peak-mib %.1f\n", peakMiB());
+    std::printf("peak-mib-all %.1f\n", peakMiB());
     std::fflush(stdout);
     return 0;
 }

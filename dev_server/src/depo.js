@@ -25,6 +25,8 @@ CREATE TABLE IF NOT EXISTS kullanicilar (
   olusturan     TEXT,
   olusturma     TEXT NOT NULL
 );
+-- The user list's order: read through this, the list needs no sort.
+CREATE INDEX IF NOT EXISTS kullanicilar_sirasi ON kullanicilar (olusturma, id);
 CREATE TABLE IF NOT EXISTS resimler (
   kullanici_id  TEXT PRIMARY KEY REFERENCES kullanicilar(id) ON DELETE CASCADE,
   resim_kimlik  TEXT NOT NULL,
@@ -108,11 +110,13 @@ class Depo {
       kullaniciKimlikle: db.prepare('SELECT * FROM kullanicilar WHERE id = ?'),
       // The list as JSON text built by SQLite, keys in the order of kullaniciKaydi: for a
       // hundred thousand users a third of the time of building objects and writing them.
-      kullaniciListesi: db.prepare(`SELECT json_group_array(json_object(
+      // Handed over as bytes (a BLOB): as a JavaScript string it would be decoded from
+      // UTF-8 only to be encoded again for the reply.
+      kullaniciListesi: db.prepare(`SELECT CAST(json_group_array(json_object(
           '_id', id, 'kullaniciAdi', kullanici_adi, 'isim', isim, 'soyIsim', soy_isim,
           'eposta', eposta, 'telefon', telefon, 'yetkiler', json(yetkiler),
           'uygulamalar', json(uygulamalar), 'aktif', json(CASE aktif WHEN 1 THEN 'true' ELSE 'false' END),
-          'profilResmi', profil_resmi, 'olusturma', olusturma)) AS metin
+          'profilResmi', profil_resmi, 'olusturma', olusturma)) AS BLOB) AS json
         FROM (SELECT * FROM kullanicilar ORDER BY olusturma, id)`),
       resim: db.prepare('SELECT mime, veri FROM resimler WHERE kullanici_id = ?'),
       sayilar: db.prepare(`SELECT
@@ -204,9 +208,9 @@ class Depo {
     return this.s.kullaniciKimlikle.get(id) ?? null;
   }
 
-  // Every user as kullaniciKaydi gives them, oldest first, as one JSON text.
-  kullaniciListesiMetni() {
-    return this.s.kullaniciListesi.get().metin;
+  // Every user as kullaniciKaydi gives them, oldest first, as one JSON text in UTF-8 (a Buffer).
+  kullaniciListesiJson() {
+    return this.s.kullaniciListesi.get().json;
   }
 
   resim(kullaniciId) {

@@ -21,6 +21,7 @@ const { GirisFreni } = require('./giris-freni');
 const { IsSiniri, IsSiniriDolu } = require('./is-siniri');
 const { kullanicilariUret } = require('./uretilen-kullanicilar');
 const { sinirlariBirlestir } = require('./sinirlar');
+const { parcaliJsonGonder } = require('./parcali-yanit');
 const { CEREZ, oturumJetonu: basliktakiJeton } = require('./oturum-cerezi');
 
 const YONETICI_ADI = 'admin';
@@ -288,15 +289,15 @@ function sunucuOlustur(secenekler) {
     // Benchmarks take the server's own share of a list from here: from the query to the
     // last byte handed to the system.
     const bas = istekGunlugu ? process.hrtime.bigint() : 0n;
-    const metin = depo.kullaniciListesiMetni();
+    const json = depo.kullaniciListesiJson();
     if (istekGunlugu) {
       const sorgu = process.hrtime.bigint();
       res.on('finish', () => {
         const ms = (t) => (Number(t - bas) / 1e6).toFixed(1);
-        yaz(`sure ${req.path} sorgu-ms ${ms(sorgu)} yazma-ms ${ms(process.hrtime.bigint())} bayt ${Buffer.byteLength(metin)}`);
+        yaz(`sure ${req.path} sorgu-ms ${ms(sorgu)} yazma-ms ${ms(process.hrtime.bigint())} bayt ${json.length}`);
       });
     }
-    res.type('json').send(metin);
+    parcaliJsonGonder(res, json);
   });
 
   postlar.set('/keral/admin/kullanicilar/toplamlar', async (req, res) => {

@@ -1,8 +1,11 @@
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const https = require('node:https');
 const sharp = require('sharp');
-const { sunucuBaslat, girisYap, formIstek, jsonIstek, istek, zarfHatasi, pngYap, ONEK } = require('./yardimci');
+const {
+  sunucuBaslat, girisYap, formIstek, jsonIstek, istek, zarfHatasi, pngYap, ONEK, testSertifikalari,
+} = require('./yardimci');
 
 const EKLE = '/keral/admin/kullanicilar/ekle';
 const RESIM_KIMLIK = '65a1b2c3d4e5f60718293a4b';
@@ -200,4 +203,72 @@ test('the user list is every record as the store gives it, oldest first, keys in
   assert.equal(JSON.stringify(l.json), JSON.stringify(beklenen));
   assert.equal(l.json[1].aktif, false);
   assert.equal(l.json[1].eposta, null);
+});
+
+// Many records sharing a creation time, their ids inserted out of order: the reply spans
+// many of the writer's slices and must still be the whole list, sorted by time then id.
+function uzunListe(adet) {
+  const kayitlar = [];
+  for (let i = 0; i < adet; i++) {
+    const n = (i * 7919) % adet; // a permutation of 0..adet-1, neither sorted nor reversed
+    kayitlar.push({
+      kullanici: {
+        id: n.toString(16).padStart(24, '0'),
+        kullaniciAdi: `uzun.${i}`,
+        isim: 'Çağrı',
+        soyIsim: 'Öztürk',
+        eposta: `uzun.${i}@example.com`,
+        yetkiler: ['Üye'],
+        uygulamalar: ['Keral Döküm'],
+        aktif: i % 3 !== 0,
+        parolaOzeti: 'x',
+        olusturma: i % 10 === 0 ? '2026-01-01T00:00:00.000Z' : '2026-01-02T00:00:00.000Z',
+      },
+    });
+  }
+  return kayitlar;
+}
+
+// A reply shorter than its length would leave the client waiting: the time limit makes it a failure.
+test('a long user list arrives whole with its length, ordered by creation time and then id', { timeout: 30000 }, async (t) => {
+  const s = await sunucuBaslat(t);
+  const { kullaniciKaydi } = require('../src/depo');
+  const { DILIM } = require('../src/parcali-yanit');
+  s.depo.topluKullaniciEkle(uzunListe(6000));
+  const yonetici = (await girisYap(s.url, 'admin', s.adminParola)).cerez;
+  const l = await jsonIstek(`${s.url}/keral/admin/kullanicilar/liste`, { x: 1 }, { Cookie: yonetici });
+  assert.equal(l.status, 200);
+  assert.match(l.headers['content-type'], /^application\/json; charset=utf-8$/);
+  assert.ok(l.veri.length > 4 * DILIM, `${l.veri.length} bytes`);
+  assert.equal(Number(l.headers['content-length']), l.veri.length);
+  assert.equal(l.headers['transfer-encoding'], undefined);
+  const sira = (a, b) => (a.olusturma !== b.olusturma ? (a.olusturma < b.olusturma ? -1 : 1) : a.id < b.id ? -1 : 1);
+  const satirlar = s.depo.db.prepare('SELECT * FROM kullanicilar').all().sort(sira);
+  assert.ok(l.veri.equals(Buffer.from(JSON.stringify(satirlar.map(kullaniciKaydi)), 'utf8')));
+});
+
+test('a client that leaves in the middle of a long list does not stop the next one from getting it', { timeout: 30000 }, async (t) => {
+  const s = await sunucuBaslat(t);
+  const { ca } = testSertifikalari();
+  s.depo.topluKullaniciEkle(uzunListe(40000));
+  const yonetici = (await girisYap(s.url, 'admin', s.adminParola)).cerez;
+  const yol = `${s.url}/keral/admin/kullanicilar/liste`;
+  const headers = { 'Content-Type': 'application/json', Cookie: yonetici };
+  // Takes the first piece, then goes away without reading the rest.
+  const alinan = await new Promise((coz, reddet) => {
+    const r = https.request(yol, { method: 'POST', headers, ca, agent: false }, (yanit) => {
+      yanit.once('data', (parca) => {
+        r.destroy();
+        coz(parca.length);
+      });
+    });
+    r.on('error', (h) => (h.code === 'ECONNRESET' ? null : reddet(h)));
+    r.end('{"x":1}');
+  });
+  assert.ok(alinan > 0);
+  const l = await jsonIstek(yol, { x: 1 }, { Cookie: yonetici });
+  assert.equal(l.status, 200);
+  assert.equal(l.json.length, 40001);
+  assert.equal(Number(l.headers['content-length']), l.veri.length);
+  assert.deepEqual(s.ciktilar.filter((satir) => /error|hata/i.test(satir)), []);
 });
