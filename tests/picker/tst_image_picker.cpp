@@ -42,15 +42,17 @@ class TstImagePicker : public QObject
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
 
-    // Opens the picker and waits until its list shows the folder with a file highlighted,
-    // as a person would before pressing a key.
+    // Opens the picker and waits until its list shows the folder's three pictures with one
+    // highlighted, as a person would before pressing a key. The dialog's folder model lists
+    // on a thread of its own and may show every file for a moment before its filter
+    // applies; a filter that never applies keeps the count at four and fails here.
     bool openPicker(QObject *context, std::function<void(std::optional<QString>)> done)
     {
         ImagePicker::pick(m_window, context, std::move(done));
         return QTest::qWaitFor(
             [&] {
                 const QQuickItem *list = fileList(m_window->contentItem());
-                return list && list->property("currentIndex").toInt() >= 0
+                return list && list->property("count").toInt() == 3 && list->property("currentIndex").toInt() >= 0
                        && list->property("currentItem").value<QQuickItem *>() != nullptr;
             },
             10000);
