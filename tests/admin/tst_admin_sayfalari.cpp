@@ -318,6 +318,8 @@ private Q_SLOTS:
         const QStringList before = m_server.requestPaths();
         go(kSayfa);
         QTRY_VERIFY_WITH_TIMEOUT(cardsShown(), kWait);
+        // The cards wait for the list only: the totals request may still be on its way.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestPaths().size() >= before.size() + 2, kWait);
         QTest::qWait(300);
         // One of each (their order on arrival is the network's; firstVisit checks the start).
         QStringList requested = m_server.requestPaths().mid(before.size());
