@@ -1,12 +1,13 @@
 #include <updater/curl_transfers.h>
 
+#include <updater/curl_library.h>
+
 #include <tls/trusted_authority.h>
 
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -14,7 +15,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <vector>
@@ -31,12 +31,6 @@ constexpr long kBufferSize = 512 * 1024;
 CURLM *multiOf(void *m)
 {
     return static_cast<CURLM *>(m);
-}
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // The authorities baked into the build, read once for the process.
@@ -119,19 +113,19 @@ QByteArray socketKey(int socket)
 // Whether the TLS layer of a transfer's connection holds bytes not yet taken: libcurl
 // reads no further than an answer's length, so what came in the same record after it
 // waits there. Also true when it cannot tell.
-bool tlsBytesWaiting(CURL *easy)
+bool tlsBytesWaiting(const CurlLibrary &curl, CURL *easy)
 {
     curl_tlssessioninfo *info = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info
+    if (curl.easyGetinfo(easy, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info
         || info->backend != CURLSSLBACKEND_OPENSSL || !info->internals)
         return true;
     return SSL_has_pending(static_cast<SSL *>(info->internals)) != 0;
 }
 
-QString describe(CURLcode code, const char *buffer)
+QString describe(const CurlLibrary &curl, CURLcode code, const char *buffer)
 {
     const QString text = QString::fromUtf8(buffer).trimmed();
-    return text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : text;
+    return text.isEmpty() ? QString::fromUtf8(curl.easyStrerror(code)) : text;
 }
 
 } // namespace
@@ -163,20 +157,22 @@ struct CurlTransfers::Watch
     std::unique_ptr<QSocketNotifier> write;
 };
 
-CurlTransfers::CurlTransfers(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+CurlTransfers::CurlTransfers(QObject *parent)
+    : QObject(parent), m_curl(CurlLibrary::get(&m_unavailable)), m_timer(new QTimer(this))
 {
-    initCurlOnce();
-    m_multi = curl_multi_init();
-    curl_multi_setopt(multiOf(m_multi), CURLMOPT_SOCKETFUNCTION, &CurlTransfers::onSocket);
-    curl_multi_setopt(multiOf(m_multi), CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multiOf(m_multi), CURLMOPT_TIMERFUNCTION, &CurlTransfers::onTimer);
-    curl_multi_setopt(multiOf(m_multi), CURLMOPT_TIMERDATA, this);
+    if (!m_curl)
+        return; // every transfer ends at once with why
+    m_multi = m_curl->multiInit();
+    m_curl->multiSetopt(multiOf(m_multi), CURLMOPT_SOCKETFUNCTION, &CurlTransfers::onSocket);
+    m_curl->multiSetopt(multiOf(m_multi), CURLMOPT_SOCKETDATA, this);
+    m_curl->multiSetopt(multiOf(m_multi), CURLMOPT_TIMERFUNCTION, &CurlTransfers::onTimer);
+    m_curl->multiSetopt(multiOf(m_multi), CURLMOPT_TIMERDATA, this);
     // Several files over one HTTP/2 connection when the server offers it.
-    curl_multi_setopt(multiOf(m_multi), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
+    m_curl->multiSetopt(multiOf(m_multi), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
     // A new connection resumes the TLS session of an earlier one.
-    m_share = curl_share_init();
-    curl_share_setopt(static_cast<CURLSH *>(m_share), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl_share_setopt(static_cast<CURLSH *>(m_share), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    m_share = m_curl->shareInit();
+    m_curl->shareSetopt(static_cast<CURLSH *>(m_share), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    m_curl->shareSetopt(static_cast<CURLSH *>(m_share), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
 
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
@@ -184,64 +180,76 @@ CurlTransfers::CurlTransfers(QObject *parent) : QObject(parent), m_timer(new QTi
 
 CurlTransfers::~CurlTransfers()
 {
+    if (!m_curl)
+        return;
     m_timer->stop();
     const auto transfers = m_transfers.values();
     for (Transfer *t : transfers) {
         t->stopped = true;
         remove(t);
     }
-    curl_multi_cleanup(multiOf(m_multi));
+    m_curl->multiCleanup(multiOf(m_multi));
     m_watches.clear();
-    curl_share_cleanup(static_cast<CURLSH *>(m_share));
+    m_curl->shareCleanup(static_cast<CURLSH *>(m_share));
 }
 
 quint64 CurlTransfers::start(const Request &request, Handler handler)
 {
+    const quint64 id = m_nextId++;
+    if (!m_curl) {
+        // Ended later, as any failed transfer is: the caller may not expect its handler
+        // to run before start() has returned.
+        QTimer::singleShot(0, this, [ended = std::move(handler.ended), why = m_unavailable] {
+            if (ended)
+                ended(why);
+        });
+        return id;
+    }
     auto *t = new Transfer;
     t->owner = this;
-    t->id = m_nextId++;
+    t->id = id;
     t->handler = std::move(handler);
-    t->easy = curl_easy_init();
+    t->easy = m_curl->easyInit();
     CURL *e = t->easy;
     const QByteArray url = request.url.toString(QUrl::FullyEncoded).toUtf8();
-    curl_easy_setopt(e, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
-    curl_easy_setopt(e, CURLOPT_SHARE, m_share);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-    curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    m_curl->easySetopt(e, CURLOPT_URL, url.constData());
+    m_curl->easySetopt(e, CURLOPT_PRIVATE, t);
+    m_curl->easySetopt(e, CURLOPT_SHARE, m_share);
+    m_curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    m_curl->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    m_curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    m_curl->easySetopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    m_curl->easySetopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+    m_curl->easySetopt(e, CURLOPT_PIPEWAIT, 1L);
+    m_curl->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    m_curl->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     // The system's authorities from its bundle file alone: with a folder of them as well,
     // libcurl reads the whole store again for every connection instead of keeping it.
-    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    m_curl->easySetopt(e, CURLOPT_CAPATH, nullptr);
     if (norvik::tls::hasBakedAuthority())
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &addBakedAuthorities);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedLimit);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
-                     long(std::max<std::chrono::seconds::rep>(1, request.lowSpeedTime.count())));
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Norvik Keral updater");
+        m_curl->easySetopt(e, CURLOPT_SSL_CTX_FUNCTION, &addBakedAuthorities);
+    m_curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    m_curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    m_curl->easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedLimit);
+    m_curl->easySetopt(e, CURLOPT_LOW_SPEED_TIME,
+                       long(std::max<std::chrono::seconds::rep>(1, request.lowSpeedTime.count())));
+    m_curl->easySetopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
+    m_curl->easySetopt(e, CURLOPT_ERRORBUFFER, t->error);
+    m_curl->easySetopt(e, CURLOPT_USERAGENT, "Norvik Keral updater");
     if (request.offset > 0) {
         // A range of our own: libcurl's resume would refuse a 200, which here means "the
         // whole file again" and is taken.
         const QByteArray range = QByteArray::number(quint64(request.offset)) + '-';
-        curl_easy_setopt(e, CURLOPT_RANGE, range.constData()); // copied by libcurl
+        m_curl->easySetopt(e, CURLOPT_RANGE, range.constData()); // copied by libcurl
     }
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &CurlTransfers::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransfers::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &CurlTransfers::onRequest);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, t);
+    m_curl->easySetopt(e, CURLOPT_HEADERFUNCTION, &CurlTransfers::onHeader);
+    m_curl->easySetopt(e, CURLOPT_HEADERDATA, t);
+    m_curl->easySetopt(e, CURLOPT_WRITEFUNCTION, &CurlTransfers::onBody);
+    m_curl->easySetopt(e, CURLOPT_WRITEDATA, t);
+    m_curl->easySetopt(e, CURLOPT_PREREQFUNCTION, &CurlTransfers::onRequest);
+    m_curl->easySetopt(e, CURLOPT_PREREQDATA, t);
     m_transfers.insert(t->id, t);
-    curl_multi_add_handle(multiOf(m_multi), e);
+    m_curl->multiAddHandle(multiOf(m_multi), e);
     return t->id;
 }
 
@@ -267,10 +275,10 @@ void CurlTransfers::remove(Transfer *t)
 {
     m_transfers.remove(t->id);
     ++m_inCurl;
-    curl_multi_remove_handle(multiOf(m_multi), t->easy);
+    m_curl->multiRemoveHandle(multiOf(m_multi), t->easy);
     --m_inCurl;
-    curl_easy_cleanup(t->easy);
-    curl_slist_free_all(t->headers);
+    m_curl->easyCleanup(t->easy);
+    m_curl->slistFreeAll(t->headers);
     delete t;
 }
 
@@ -338,7 +346,7 @@ void CurlTransfers::act(int socket, int events)
     QPointer<CurlTransfers> self(this);
     int running = 0;
     ++m_inCurl;
-    curl_multi_socket_action(multiOf(m_multi), curl_socket_t(socket), events, &running);
+    m_curl->multiSocketAction(multiOf(m_multi), curl_socket_t(socket), events, &running);
     --m_inCurl;
     finishDone();
     if (self)
@@ -352,13 +360,13 @@ void CurlTransfers::finishDone()
     QPointer<CurlTransfers> self(this);
     while (self) {
         int left = 0;
-        CURLMsg *msg = curl_multi_info_read(multiOf(m_multi), &left);
+        CURLMsg *msg = m_curl->multiInfoRead(multiOf(m_multi), &left);
         if (!msg)
             break;
         if (msg->msg != CURLMSG_DONE)
             continue;
         char *owner = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        m_curl->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
         auto *t = reinterpret_cast<Transfer *>(owner);
         const CURLcode result = msg->data.result;
         if (!t || !m_transfers.contains(t->id))
@@ -371,17 +379,17 @@ void CurlTransfers::finishDone()
             // Nothing of it was reported yet: the same request on a connection of its own.
             t->strayBytes = false;
             ++m_inCurl;
-            curl_multi_remove_handle(multiOf(m_multi), t->easy);
+            m_curl->multiRemoveHandle(multiOf(m_multi), t->easy);
             --m_inCurl;
-            curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 0L);
-            curl_easy_setopt(t->easy, CURLOPT_FRESH_CONNECT, 1L);
+            m_curl->easySetopt(t->easy, CURLOPT_FORBID_REUSE, 0L);
+            m_curl->easySetopt(t->easy, CURLOPT_FRESH_CONNECT, 1L);
             t->contentRange.clear();
-            curl_multi_add_handle(multiOf(m_multi), t->easy);
+            m_curl->multiAddHandle(multiOf(m_multi), t->easy);
             continue;
         }
         QString error;
         if (result != CURLE_OK) {
-            error = describe(result, t->error);
+            error = describe(*m_curl, result, t->error);
         } else {
             rememberConnection(t);
             if (!t->headDelivered)
@@ -400,17 +408,17 @@ void CurlTransfers::finishDone()
 void CurlTransfers::rememberConnection(Transfer *t)
 {
     long version = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_HTTP_VERSION, &version);
+    m_curl->easyGetinfo(t->easy, CURLINFO_HTTP_VERSION, &version);
     if (version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1)
         return;
     char *peerIp = nullptr;
     char *localIp = nullptr;
     long peerPort = 0;
     long localPort = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_PRIMARY_IP, &peerIp);
-    curl_easy_getinfo(t->easy, CURLINFO_PRIMARY_PORT, &peerPort);
-    curl_easy_getinfo(t->easy, CURLINFO_LOCAL_IP, &localIp);
-    curl_easy_getinfo(t->easy, CURLINFO_LOCAL_PORT, &localPort);
+    m_curl->easyGetinfo(t->easy, CURLINFO_PRIMARY_IP, &peerIp);
+    m_curl->easyGetinfo(t->easy, CURLINFO_PRIMARY_PORT, &peerPort);
+    m_curl->easyGetinfo(t->easy, CURLINFO_LOCAL_IP, &localIp);
+    m_curl->easyGetinfo(t->easy, CURLINFO_LOCAL_PORT, &localPort);
     m_answeredHttp1.insert(connectionKey(peerIp, peerPort, localIp, localPort));
 }
 
@@ -441,11 +449,12 @@ int CurlTransfers::onRequest(void *transfer, char *peerIp, char *localIp, int pe
     CurlTransfers *self = t->owner;
     const QByteArray key = connectionKey(peerIp, peerPort, localIp, localPort);
     // A new connection is not looked at: the server's session tickets may wait on it.
-    if (!self->m_answeredHttp1.contains(key) || (!tlsBytesWaiting(t->easy) && !self->strayBytesWaiting(key)))
+    if (!self->m_answeredHttp1.contains(key)
+        || (!tlsBytesWaiting(*self->m_curl, t->easy) && !self->strayBytesWaiting(key)))
         return CURL_PREREQFUNC_OK;
     self->m_answeredHttp1.remove(key);
     t->strayBytes = true;
-    curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 1L); // the connection is closed
+    self->m_curl->easySetopt(t->easy, CURLOPT_FORBID_REUSE, 1L); // the connection is closed
     return CURL_PREREQFUNC_ABORT;
 }
 
@@ -453,7 +462,7 @@ bool CurlTransfers::deliverHead(Transfer *t)
 {
     t->headDelivered = true;
     long status = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    m_curl->easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     if (t->handler.head && !t->handler.head(Head{int(status), t->contentRange})) {
         t->stopped = true;
         return false;
@@ -469,7 +478,7 @@ std::size_t CurlTransfers::onHeader(char *data, std::size_t size, std::size_t co
     const QByteArray line = raw.trimmed().toByteArray();
     // Framing that HTTP readers disagree on: the answer is read as libcurl frames it, and
     // its connection carries nothing more.
-    const auto doubtful = [t] { curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 1L); };
+    const auto doubtful = [t] { t->owner->m_curl->easySetopt(t->easy, CURLOPT_FORBID_REUSE, 1L); };
     if (line.startsWith("HTTP/")) {
         // A new answer (after a redirect or an interim one): its head starts here.
         t->contentRange.clear();

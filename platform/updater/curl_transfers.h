@@ -12,6 +12,8 @@
 // waiting there, the request goes on a new connection and the old one is closed. An answer
 // with doubtful framing (a space before a header's colon, a length beside a transfer
 // coding, two lengths) is read as libcurl frames it and its connection is not kept.
+// libcurl itself is loaded with the first of these objects (curl_library.h); where it
+// cannot be, every transfer ends with why.
 
 #include <QHash>
 #include <QObject>
@@ -28,6 +30,8 @@ class QSocketNotifier;
 class QTimer;
 
 namespace norvik::updater {
+
+struct CurlLibrary;
 
 class CurlTransfers : public QObject
 {
@@ -92,6 +96,8 @@ private:
     void rememberConnection(Transfer *t);
     [[nodiscard]] bool strayBytesWaiting(const QByteArray &connection);
 
+    QString m_unavailable;     // why libcurl could not be loaded; before m_curl, which fills it
+    const CurlLibrary *m_curl; // null when libcurl could not be loaded
     void *m_multi = nullptr;
     void *m_share = nullptr;
     QTimer *m_timer;

@@ -115,7 +115,7 @@ else
   check "the program is stripped" bash -c "file '$root/opt/norvik-keral/norvik-keral' | grep -q ', stripped'"
 
   depends=$(dpkg-deb -f "$deb" Depends)
-  for needed in libqt6quick6 libqt6network6 libssl3 qml6-module-qtquick-dialogs qml6-module-qtquick-shapes \
+  for needed in libqt6quick6 libqt6network6 libssl3 libcurl4 qml6-module-qtquick-dialogs qml6-module-qtquick-shapes \
     qml6-module-qtquick-templates fonts-noto-color-emoji fonts-material-design-icons-iconfont; do
     check "it depends on $needed" bash -c "grep -q '\\b$needed\\b' <<<'$depends'"
   done

@@ -3,7 +3,7 @@
 // outside the application's folder), signed release statements, documents without end,
 // files fetched once, a download resumed by a range request after a cut, answers of
 // every shape and framing, a slow or silent server, a server that is not trusted, and
-// served files that do not match "hashes.json".
+// served files that do not match "hashes.json"; libcurl loaded only for the first transfer.
 #include "dev_server.h"
 #include "https_fixture.h"
 #include "raw_https_server.h"
@@ -22,6 +22,7 @@
 #include <updater/update_host.h>
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +217,20 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_host.reset(); }
+
+    // libcurl and what it pulls in are loaded with the first transfer, not with the
+    // program: a build that links it again puts it back into every start.
+    void libcurlComesWithTheFirstTransfer()
+    {
+        const auto libcurlMapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcurl.so");
+        };
+        QVERIFY(!libcurlMapped());
+        install(release1(), 100);
+        check(m_server.infoAddress()); // what it finds is for the tests below
+        QVERIFY(libcurlMapped());
+    }
 
     void offerListsChangedFiles()
     {
