@@ -198,10 +198,11 @@ quint64 CurlTransfers::start(const Request &request, Handler handler)
     const quint64 id = m_nextId++;
     if (!m_curl) {
         // Ended later, as any failed transfer is: the caller may not expect its handler
-        // to run before start() has returned.
-        QTimer::singleShot(0, this, [ended = std::move(handler.ended), why = m_unavailable] {
-            if (ended)
-                ended(why);
+        // to run before start() has returned, and may abort it meanwhile.
+        m_unstarted.insert(id);
+        QTimer::singleShot(0, this, [this, id, ended = std::move(handler.ended)] {
+            if (m_unstarted.remove(id) && ended)
+                ended(m_unavailable);
         });
         return id;
     }
@@ -255,6 +256,8 @@ quint64 CurlTransfers::start(const Request &request, Handler handler)
 
 void CurlTransfers::abort(quint64 id)
 {
+    if (m_unstarted.remove(id))
+        return;
     Transfer *t = m_transfers.value(id);
     if (!t)
         return;
@@ -266,6 +269,7 @@ void CurlTransfers::abort(quint64 id)
 
 void CurlTransfers::abortAll()
 {
+    m_unstarted.clear();
     const auto ids = m_transfers.keys();
     for (quint64 id : ids)
         abort(id);

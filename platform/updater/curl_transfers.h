@@ -75,7 +75,7 @@ public:
     // Stops a transfer; nothing more is reported of it. Safe from within its handlers.
     void abort(quint64 id);
     void abortAll();
-    [[nodiscard]] qsizetype running() const { return m_transfers.size(); }
+    [[nodiscard]] qsizetype running() const { return m_transfers.size() + m_unstarted.size(); }
 
 private:
     struct Transfer;
@@ -103,6 +103,7 @@ private:
     QTimer *m_timer;
     QHash<int, std::shared_ptr<Watch>> m_watches;
     QHash<quint64, Transfer *> m_transfers;
+    QSet<quint64> m_unstarted;        // started without libcurl: their end is still to be reported
     QSet<int> m_sockets;              // every socket libcurl had watched
     QSet<QByteArray> m_answeredHttp1; // connections that carried an HTTP/1.x answer
     quint64 m_nextId = 1;

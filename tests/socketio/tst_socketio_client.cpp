@@ -199,7 +199,7 @@ private Q_SLOTS:
     }
 
     // Events faster than the listener takes them: every one arrives, whole and in order,
-    // with what the socket holds bounded, and the server's answer comes after the last.
+    // and the server's answer comes after the last.
     void aBurstArrivesWholeAndInOrder()
     {
         QVERIFY(startServer());
