@@ -187,11 +187,14 @@ test('bad input gets a Turkish error envelope and leaves the store unchanged', a
 test('the user list is every record as the store gives it, oldest first, keys in order', async (t) => {
   const s = await sunucuBaslat(t);
   const { kullaniciKaydi } = require('../src/depo');
-  // Texts JSON must escape, text beyond the BMP, a deactivated account, nulls.
+  // Texts JSON must escape, text beyond the BMP, a deactivated account, nulls. Created
+  // after the administrator, always: made in the same millisecond, the two would be
+  // ordered by id, and this id sorts first.
   s.depo.topluKullaniciEkle([{
     kullanici: {
       id: '0123456789abcdef01234567', kullaniciAdi: 'tırnak"ve\\ters', isim: 'Satır\nsonu\t\u0001',
       soyIsim: 'Ünlü 😀', yetkiler: ['Üye'], uygulamalar: [], aktif: false, parolaOzeti: 'x',
+      olusturma: '2100-01-01T00:00:00.000Z',
     },
   }]);
   const yonetici = (await girisYap(s.url, 'admin', s.adminParola)).cerez;
