@@ -31,8 +31,11 @@ webp() {
 
 # kit
 png logo.svg       "$kit/logo.png"       512 512
-# the title bar shows the logo 22 px high: a small copy spares the first page a large decode
-png logo.svg       "$kit/logo-44.png"    44 44
+# the title bar shows the logo 22 px high: copies at that size and twice it (picked on 2x
+# screens) spare the first page a large decode, and its scaling: a mipmapped texture
+# makes a software OpenGL build its mipmap shaders, some 50 ms of the first frame
+png logo.svg       "$kit/logo-22.png"    22 22
+png logo.svg       "$kit/logo-22@2x.png" 44 44
 png norvik.svg     "$kit/norvik.png"     510 150
 # the log-in card shows it 76 px high: copies at that size and twice it (picked on 2x
 # screens) spare the first page most of the decoding

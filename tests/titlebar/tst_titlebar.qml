@@ -225,6 +225,17 @@ Item {
             mouseRelease(root, root.width - 5, root.height - 5);
         }
 
+        // The logo is on the first frame: its picture is drawn at its own size, neither
+        // scaled nor mipmapped (a mipmapped texture costs a software OpenGL its shaders).
+        function test_logoIsDrawnAtItsOwnSize() {
+            const logo = findChild(bar, "logo");
+            tryCompare(logo, "status", Image.Ready);
+            compare(logo.implicitHeight, logo.height);
+            compare(logo.paintedHeight, logo.implicitHeight);
+            compare(logo.paintedWidth, logo.implicitWidth);
+            verify(!logo.mipmap);
+        }
+
         function test_doubleClickMaximisesAndRestores_data() {
             return [{
                     "tag": "title label, normal window",

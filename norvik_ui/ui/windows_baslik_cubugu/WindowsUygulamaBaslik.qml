@@ -50,16 +50,18 @@ Item {
 
             Image {
                 id: logo
+                objectName: "logo"
                 anchors.verticalCenter: parent.verticalCenter
                 height: 22
                 // Until the picture has loaded, keep a square place for it.
                 width: status === Image.Ready && implicitHeight > 0 ? Math.round(implicitWidth * height / implicitHeight) : height
-                // The logo at twice the shown height, enough for a 2x screen: the 512 px
-                // original would cost the first page its decoding and a large texture.
-                source: "qrc:/packages/norvik_ui/assets/core/icons/logo-44.png"
+                // A copy at the shown size, and its @2x twin that Qt picks on 2x screens:
+                // the 512 px original would cost the first page its decoding and a large
+                // texture, and a scaled copy a mipmapped one, whose shaders a software
+                // OpenGL builds afresh at every start (some 50 ms of the first frame).
+                source: "qrc:/packages/norvik_ui/assets/core/icons/logo-22.png"
                 fillMode: Image.PreserveAspectFit
                 smooth: true
-                mipmap: true
                 asynchronous: false
             }
         }
