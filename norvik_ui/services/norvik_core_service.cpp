@@ -10,9 +10,10 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QNetworkInformation>
+#include <QPromise>
 #include <QThreadPool>
 #include <QTimeZone>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QTimer>
 
 namespace norvik {
 
@@ -30,6 +31,8 @@ socketio::Client *&socketSlot()
 
 struct BackgroundLoads
 {
+    // Opened once connections may load what they need (see preloadInBackground()).
+    QPromise<void> connectionsMayLoad;
     QFuture<void> networkInformation;
 };
 
@@ -39,26 +42,31 @@ BackgroundLoads *&backgroundLoads()
     return loads;
 }
 
-// Libraries and data the start-up needs soon are loaded on a pool thread while the GUI
-// thread goes on, in the order they are needed: the font database (the first text of the
-// first page; fontconfig reads every font's entry), the image-format plugins (the first
-// picture a page shows makes Qt Quick ask every one of what it reads), then, needed only
-// after the first frame, the TLS backend for the socket, the authorities to trust when the
-// build bakes one in (the system's store is read then, tens of milliseconds that the
-// first frame does not wait for) and the network-information plugins for the network
-// watch. One thread: libraries load one at a time anyway, and a second thread would take
-// the second core from the GUI thread. The GUI thread then finds them loaded. Quitting
-// waits for these loads: a library must not be loading while the program tears down.
+// Libraries and data the start-up needs are loaded on a pool thread while the GUI thread
+// goes on, in the order they are needed. First what the first page needs: the font
+// database (its first text; fontconfig reads every font's entry) and the image-format
+// plugins (the first picture a page shows makes Qt Quick ask every one of what it reads).
+// Then what only connections need: the TLS backend, the authorities to trust when the
+// build bakes one in (the system's whole store, tens of milliseconds) and the
+// network-information plugins for the network watch. Those wait until connectionsMayLoad
+// opens, once the window has drawn its first frame (detail::connectionsMayLoad()): loaded
+// beside it, they took the window's thread a few milliseconds of locks and memory, and
+// the first frame nothing. Connections wait for them anyway (see tls::whenTrusted()).
+// One thread: libraries load one at a time anyway, and a second one would take the
+// second core from the window. Quitting waits for these loads: a library must not be
+// loading while the program tears down.
 void preloadInBackground()
 {
     if (backgroundLoads())
         return;
     auto *loads = new BackgroundLoads; // process-wide, never released
-    QFuture<void> backend = QtConcurrent::run([] {
+    loads->connectionsMayLoad.start();
+    QThreadPool::globalInstance()->start([] {
         (void)QFontDatabase::families();
         (void)QImageReader::supportedImageFormats();
-        tls::loadBackend();
     });
+    QFuture<void> backend =
+        loads->connectionsMayLoad.future().then(QThreadPool::globalInstance(), [] { tls::loadBackend(); });
     // Each step follows the one before: a QFuture keeps a single continuation. The trust
     // is put in place on the pool thread as soon as the authorities are read, and the
     // network plugins load whatever became of them: an unreadable store is reported
@@ -72,9 +80,24 @@ void preloadInBackground()
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { QThreadPool::globalInstance()->waitForDone(); });
 }
 
+// Whether a window is being mounted: its first frame lets connections load.
+bool windowMounting = false;
+
 } // namespace
 
 namespace detail {
+
+void connectionsMayLoad()
+{
+    BackgroundLoads *loads = backgroundLoads();
+    if (loads && !loads->connectionsMayLoad.future().isFinished())
+        loads->connectionsMayLoad.finish();
+}
+
+void windowMountStarts()
+{
+    windowMounting = true;
+}
 
 QFuture<void> networkInformationLoaded()
 {
@@ -146,7 +169,7 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     // read: that happens on the pool thread (preloadInBackground()), and secure
     // connections wait for it (see tls::whenTrusted()). A baked authority that cannot be
     // read is a broken build: said now, not at the first connection.
-    if (tls::hasBakedAuthority() && tls::bakedAuthorities().isEmpty())
+    if (tls::hasBakedAuthority() && !tls::bakedAuthorityReadable())
         throw ServiceError("the certificate authority baked into this build could not be read");
 
     // Preferred orientations: a desktop window has no orientation to ask for; the list
@@ -172,6 +195,13 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     // The socket, when the settings ask for one.
     if (serviceSettings().connectWebSocket)
         co_await detail::soketAc();
+
+    // A start-up that mounts a window (uygulamaCalistir(), called straight after this)
+    // lets connections load once the window has drawn; one that mounts none, at once.
+    QTimer::singleShot(0, qApp, [] {
+        if (!windowMounting)
+            detail::connectionsMayLoad();
+    });
 }
 
 } // namespace norvik

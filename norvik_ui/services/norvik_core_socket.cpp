@@ -205,8 +205,11 @@ QCoro::Task<> soketAc()
         return http.cookieHeaderFor(asRequest);
     };
 
-    // Automatic connection; the socket lives for the process.
-    options.autoConnect = true;
+    // The socket lives for the process and connects by itself, once the authorities to
+    // trust are in place (below): the client's own automatic connection would start on
+    // the next turn of the event loop, before them, load the TLS backend on this thread
+    // beside the first frame, and fail to verify a server of the baked authority.
+    options.autoConnect = false;
     auto *client = new socketio::Client(std::move(options));
     NorvikCoreService::setSocket(client);
 

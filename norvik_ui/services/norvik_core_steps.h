@@ -18,6 +18,13 @@ QCoro::Task<> cevirileriYukle();
 // finished from the start when no start-up began that load. Watched, never continued:
 // a QFuture keeps a single continuation.
 QFuture<void> networkInformationLoaded();
+// Lets the start-up's pool thread load what only connections need (the TLS backend, the
+// authorities to trust, the network-information plugins); held back until then so as not
+// to slow the window's first frame. Idempotent.
+void connectionsMayLoad();
+// Tells the start-up that a window is being mounted, whose first frame (or a time limit)
+// calls connectionsMayLoad().
+void windowMountStarts();
 // Opens the socket when the settings ask for it; does not wait for the connection.
 QCoro::Task<> soketAc();
 

@@ -1,4 +1,5 @@
 #include <services/norvik_core_service.h>
+#include <services/norvik_core_steps.h>
 #include <window/window_placement.h>
 
 #include <QGuiApplication>
@@ -7,6 +8,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
+
+#include <chrono>
 
 namespace norvik {
 
@@ -17,6 +21,9 @@ namespace {
 // the engine after them, with everything it holds.
 QQmlEngine *rootEngine = nullptr;
 QList<QPointer<QQuickWindow>> rootWindows;
+
+// How long connections wait for the window's first frame at most.
+constexpr std::chrono::milliseconds firstFrameWait{1000};
 
 void releaseRootView()
 {
@@ -60,6 +67,13 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
     }
     rootWindows << window;
     state()->setNavigatorWindow(window);
+
+    // What only connections need loads once the window has drawn its first frame, or
+    // after a while when it does not draw (shown minimised, on a hidden desktop).
+    detail::windowMountStarts();
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, qApp, [] { detail::connectionsMayLoad(); }, Qt::SingleShotConnection);
+    QTimer::singleShot(firstFrameWait, qApp, [] { detail::connectionsMayLoad(); });
 
     // Once the native window exists: fit it into the room its screen leaves and centre it
     // there, then show it. It takes the keyboard at once, so that the first page's box

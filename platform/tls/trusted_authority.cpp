@@ -8,6 +8,9 @@
 #include <QSslSocket>
 #include <QThreadPool>
 
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 
 #include <memory>
@@ -51,6 +54,27 @@ QList<QSslCertificate> bakedAuthorities()
 bool hasBakedAuthority()
 {
     return !bakedPem().isEmpty();
+}
+
+int readablePemCertificates(std::string_view pem)
+{
+    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(pem.data(), int(pem.size())), &BIO_free);
+    if (!in)
+        return 0;
+    int count = 0;
+    while (X509 *cert = PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr)) {
+        X509_free(cert);
+        ++count;
+    }
+    // The read that ends the loop leaves "no start line" (or the fault) behind.
+    ERR_clear_error();
+    return count;
+}
+
+bool bakedAuthorityReadable()
+{
+    const QByteArray pem = bakedPem();
+    return readablePemCertificates(std::string_view(pem.constData(), size_t(pem.size()))) > 0;
 }
 
 QList<QSslCertificate> authoritiesToTrust()

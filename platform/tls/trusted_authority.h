@@ -15,6 +15,14 @@ namespace norvik::tls {
 // Whether this build bakes an authority in (its PEM text is not empty).
 [[nodiscard]] bool hasBakedAuthority();
 
+// How many certificates of PEM text `pem` can be read; Qt would read the same ones.
+// Read with OpenSSL itself: a QSslCertificate loads Qt's TLS backend plugin, some
+// milliseconds of the thread that first makes one.
+[[nodiscard]] int readablePemCertificates(std::string_view pem);
+
+// Whether the baked authority can be read (see readablePemCertificates()).
+[[nodiscard]] bool bakedAuthorityReadable();
+
 // The system's authorities: the certificate bundle OpenSSL reads, or Qt's reading of the
 // store's folders when there is none. Tens of milliseconds: any thread.
 [[nodiscard]] QList<QSslCertificate> systemAuthorities();

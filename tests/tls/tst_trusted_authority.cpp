@@ -81,6 +81,34 @@ private Q_SLOTS:
         QVERIFY(!goneCalled);
     }
 
+    // The start-up's check of the baked authority reads PEM with OpenSSL alone; it must
+    // count what Qt would read of the same text.
+    void pemIsReadAsQtReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("pem");
+        QTest::addColumn<int>("readable");
+        const QByteArray baked =
+            QByteArray(tls::detail::bakedPemText().data(), qsizetype(tls::detail::bakedPemText().size()));
+        QVERIFY(baked.contains("-----BEGIN CERTIFICATE-----"));
+        const qsizetype body = baked.indexOf('\n', baked.indexOf("-----BEGIN")) + 1;
+        QByteArray corrupt = baked;
+        corrupt[body + 40] = '!';
+        QTest::newRow("the baked authority") << baked << 1;
+        QTest::newRow("twice, text around it") << ("a comment\n" + baked + "\n" + baked + "\nend\n") << 2;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("not PEM") << QByteArray("not a certificate at all") << 0;
+        QTest::newRow("cut short") << baked.left(baked.size() / 2) << 0;
+        QTest::newRow("a wrong character inside") << corrupt << 0;
+        QTest::newRow("only the armour") << QByteArray("-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n") << 0;
+    }
+    void pemIsReadAsQtReadsIt()
+    {
+        QFETCH(QByteArray, pem);
+        QFETCH(int, readable);
+        QCOMPARE(tls::readablePemCertificates(std::string_view(pem.constData(), size_t(pem.size()))), readable);
+        QCOMPARE(int(QSslCertificate::fromData(pem, QSsl::Pem).size()), readable);
+    }
+
     void bakedAndSystemAuthoritiesAreTrusted()
     {
         // The test builds bake the development authority in.
