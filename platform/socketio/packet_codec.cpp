@@ -15,19 +15,28 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Thrown by toJson() at a container nested deeper than kMaxJsonDepth.
+struct NestedTooDeeply
+{};
+
 // simdjson's value, as our JSON type. Objects keep their keys in the text's order; a key
 // given twice keeps its first place and its last value, as nlohmann's parser does.
-Json toJson(simdjson::dom::element element)
+// `depth` is the element's nesting, counted as json::nestsDeeperThan() counts brackets
+// (the outermost container is 1), so that the limit is checked in this one walk.
+Json toJson(simdjson::dom::element element, int depth = 0)
 {
     using Type = simdjson::dom::element_type;
-    switch (element.type()) {
+    const Type type = element.type();
+    if ((type == Type::ARRAY || type == Type::OBJECT) && ++depth > kMaxJsonDepth)
+        throw NestedTooDeeply{};
+    switch (type) {
     case Type::ARRAY: {
         const simdjson::dom::array items = element.get_array().value_unsafe();
         Json array = Json::array();
         auto &values = array.get_ref<Json::array_t &>();
         values.reserve(items.size());
         for (const simdjson::dom::element item : items)
-            values.push_back(toJson(item));
+            values.push_back(toJson(item, depth));
         return array;
     }
     case Type::OBJECT: {
@@ -36,7 +45,7 @@ Json toJson(simdjson::dom::element element)
         auto &members = object.get_ref<Json::object_t &>();
         members.reserve(fields.size());
         for (const simdjson::dom::key_value_pair field : fields)
-            members[std::string(field.key)] = toJson(field.value);
+            members[std::string(field.key)] = toJson(field.value, depth);
         return object;
     }
     case Type::STRING: return std::string(element.get_string().value_unsafe());
@@ -59,20 +68,28 @@ constexpr std::size_t kKeptParserBytes = 64 * 1024;
 
 std::variant<Json, DecodeError> parseJson(std::string_view text)
 {
-    if (json::nestsDeeperThan(text, kMaxJsonDepth))
-        return DecodeError{"JSON nested too deeply"};
-    // simdjson checks and reads the text several times faster than nlohmann's parser; a
-    // larger text gets a parser of its own, so that its buffers go with it.
+    const DecodeError tooDeep{"JSON nested too deeply"};
+    // simdjson checks and reads the text several times faster than nlohmann's parser, and
+    // builds no recursion of its own: the depth is checked while its value is converted.
+    // A larger text gets a parser of its own, so that its buffers go with it.
     thread_local simdjson::dom::parser kept(kKeptParserBytes);
     std::optional<simdjson::dom::parser> own;
     if (text.size() > kKeptParserBytes)
         own.emplace();
     simdjson::dom::parser &parser = own ? *own : kept;
     const auto parsed = parser.parse(text.data(), text.size());
-    if (parsed.error() == simdjson::SUCCESS)
-        return toJson(parsed.value_unsafe());
+    if (parsed.error() == simdjson::SUCCESS) {
+        try {
+            return toJson(parsed.value_unsafe());
+        } catch (const NestedTooDeeply &) {
+            return tooDeep;
+        }
+    }
     // What simdjson refuses, nlohmann judges: it also takes numbers beyond 64 bits (as
-    // floating point), and its verdict on the rest is the error given.
+    // floating point), and its verdict on the rest is the error given. Its parser is
+    // recursive: a text of a million '[' is refused before it, in one linear pass.
+    if (json::nestsDeeperThan(text, kMaxJsonDepth))
+        return tooDeep;
     try {
         Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (value.is_discarded())

@@ -172,6 +172,14 @@ private Q_SLOTS:
         QTest::newRow("binary count huge") << std::string("5999999-[\"x\"]");
         QTest::newRow("nested too deep") << std::string("2[\"x\"," + std::string(100000, '[') + std::string(100000, ']')
                                                         + "]");
+        // One level past the limit, read by the fast parser: arrays, and objects around a value.
+        QTest::newRow("arrays one too deep")
+            << std::string("2[\"x\"," + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']') + "]");
+        std::string objects = "2[\"x\",";
+        for (int i = 0; i < kMaxJsonDepth; ++i)
+            objects += "{\"k\":";
+        objects += "1" + std::string(kMaxJsonDepth, '}') + "]";
+        QTest::newRow("objects one too deep") << objects;
         QTest::newRow("namespace only, then junk") << std::string("2/admin,junk");
     }
 

@@ -39,12 +39,15 @@ void checkPacket(std::string_view data)
 }
 
 // The input as an event's argument: the codec (simdjson) and nlohmann agree on whether
-// it is JSON and on its value.
+// it is JSON and on its value, and a text nested too deeply is refused.
 void checkJsonAgrees(std::string_view text)
 {
     const std::string array = "[\"x\"," + std::string(text) + "]";
-    if (norvik::json::nestsDeeperThan(array, kMaxJsonDepth))
+    if (norvik::json::nestsDeeperThan(array, kMaxJsonDepth)) {
+        // Refused, whichever parser read it.
+        require(std::holds_alternative<DecodeError>(decodePacket("2" + array)));
         return;
+    }
     const Json expected = Json::parse(array, nullptr, /*allow_exceptions=*/false);
     const auto decoded = decodePacket("2" + array);
     const auto *packet = std::get_if<Packet>(&decoded);
