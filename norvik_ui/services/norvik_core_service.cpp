@@ -80,9 +80,6 @@ void preloadInBackground()
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { QThreadPool::globalInstance()->waitForDone(); });
 }
 
-// Whether a window is being mounted: its first frame lets connections load.
-bool windowMounting = false;
-
 } // namespace
 
 namespace detail {
@@ -92,11 +89,6 @@ void connectionsMayLoad()
     BackgroundLoads *loads = backgroundLoads();
     if (loads && !loads->connectionsMayLoad.future().isFinished())
         loads->connectionsMayLoad.finish();
-}
-
-void windowMountStarts()
-{
-    windowMounting = true;
 }
 
 QFuture<void> networkInformationLoaded()
@@ -199,7 +191,7 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     // A start-up that mounts a window (uygulamaCalistir(), called straight after this)
     // lets connections load once the window has drawn; one that mounts none, at once.
     QTimer::singleShot(0, qApp, [] {
-        if (!windowMounting)
+        if (!state()->navigatorWindow())
             detail::connectionsMayLoad();
     });
 }

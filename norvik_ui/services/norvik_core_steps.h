@@ -22,9 +22,6 @@ QFuture<void> networkInformationLoaded();
 // authorities to trust, the network-information plugins); held back until then so as not
 // to slow the window's first frame. Idempotent.
 void connectionsMayLoad();
-// Tells the start-up that a window is being mounted, whose first frame (or a time limit)
-// calls connectionsMayLoad().
-void windowMountStarts();
 // Opens the socket when the settings ask for it; does not wait for the connection.
 QCoro::Task<> soketAc();
 

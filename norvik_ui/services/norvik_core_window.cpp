@@ -70,7 +70,6 @@ QCoro::Task<> NorvikCoreService::uygulamaCalistir()
 
     // What only connections need loads once the window has drawn its first frame, or
     // after a while when it does not draw (shown minimised, on a hidden desktop).
-    detail::windowMountStarts();
     QObject::connect(
         window, &QQuickWindow::frameSwapped, qApp, [] { detail::connectionsMayLoad(); }, Qt::SingleShotConnection);
     QTimer::singleShot(firstFrameWait, qApp, [] { detail::connectionsMayLoad(); });
