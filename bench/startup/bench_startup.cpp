@@ -3,8 +3,11 @@
 // authority (C), then C, B, A. Prints the medians of the time from process start to the
 // program's first frame (the window, its first page built but maybe not yet faded in), to
 // its first frame that draws the first page, to the frame that ends the page's entry
-// fade, to the minimal window's first frame, and of the peak resident memory, with the
-// ratios to the minimal window beside the goal (at most 1.3x in time and memory).
+// fade, to the minimal window's first frame, and of the peak resident memory by the timed
+// frame (as each program reads it when that frame is swapped), with the ratios to the
+// minimal window beside the goal (at most 1.3x in time and memory). The peak over the
+// whole run is printed beside it: the program goes on until its fade ends, loading what
+// its connections need meanwhile, while the minimal window exits at its first frame.
 #include <QtGlobal>
 
 #include <algorithm>
@@ -27,7 +30,8 @@ struct Sample
     double windowMs = 0; // first-frame: the window's first frame
     double firstMs = 0;  // first-page-frame, or the minimal window's first-frame
     double fadeEndMs = 0;
-    double peakMiB = 0;
+    double frameMiB = 0; // peak resident memory by the timed frame, as the program read it
+    double peakMiB = 0;  // over the whole run, to its exit
     bool ok = false;
     int status = 0; // as wait4() reports it
 };
@@ -57,19 +61,27 @@ Sample runOnce(const char *program, const char *first, const char *last)
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     Sample sample;
-    std::string seen;
+    std::string pending;
     char buffer[256];
     ssize_t n = 0;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
-        seen.append(buffer, size_t(n));
-        if (sample.windowMs == 0 && seen.find("first-frame") != std::string::npos)
-            sample.windowMs = since();
-        if (sample.firstMs == 0 && seen.find(first) != std::string::npos)
-            sample.firstMs = since();
-        if (seen.find(last) != std::string::npos) {
-            sample.fadeEndMs = since();
-            sample.ok = sample.firstMs > 0;
-            break;
+    bool done = false;
+    while (!done && (n = read(fds[0], buffer, sizeof buffer)) > 0) {
+        pending.append(buffer, size_t(n));
+        // Whole lines only: the timed line carries the memory figure after its name.
+        for (size_t end; !done && (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            const std::string name = line.substr(0, line.find(' '));
+            if (sample.windowMs == 0 && name == "first-frame")
+                sample.windowMs = since();
+            if (sample.firstMs == 0 && name == first) {
+                sample.firstMs = since();
+                sample.frameMiB = line.size() > name.size() ? std::atof(line.c_str() + name.size()) / 1024.0 : 0;
+            }
+            if (name == last) {
+                sample.fadeEndMs = since();
+                sample.ok = sample.firstMs > 0 && sample.frameMiB > 0;
+                done = true;
+            }
         }
     }
     // Read on to the end, so that a late line of the program's cannot meet a closed pipe.
@@ -99,7 +111,7 @@ struct Side
     const char *program;
     const char *first;
     const char *last;
-    std::vector<double> windowMs, firstMs, fadeEndMs, peakMiB;
+    std::vector<double> windowMs, firstMs, fadeEndMs, frameMiB, peakMiB;
 };
 
 } // namespace
@@ -107,9 +119,10 @@ struct Side
 int main(int argc, char **argv)
 {
     const int series = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    Side withCa{"norvik-keral, extra authority", APP_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}, {}};
-    Side minimal{"minimal Qt Quick window", MINIMAL_PROBE, "first-frame", "first-frame", {}, {}, {}, {}};
-    Side plain{"norvik-keral, no extra authority", PLAIN_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}, {}};
+    Side withCa{"norvik-keral, extra authority", APP_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}, {}, {}};
+    Side minimal{"minimal Qt Quick window", MINIMAL_PROBE, "first-frame", "first-frame", {}, {}, {}, {}, {}};
+    Side plain{
+        "norvik-keral, no extra authority", PLAIN_PROBE, "first-page-frame", "fade-end-frame", {}, {}, {}, {}, {}};
     const std::vector<Side *> order{&withCa, &minimal, &plain, &plain, &minimal, &withCa};
     for (Side *side : {&withCa, &minimal, &plain}) // warm the file cache for each
         runOnce(side->program, side->first, side->last);
@@ -128,30 +141,33 @@ int main(int argc, char **argv)
             side->windowMs.push_back(sample.windowMs);
             side->firstMs.push_back(sample.firstMs);
             side->fadeEndMs.push_back(sample.fadeEndMs);
+            side->frameMiB.push_back(sample.frameMiB);
             side->peakMiB.push_back(sample.peakMiB);
         }
     }
     const char *backend = std::getenv("QT_QUICK_BACKEND");
     std::printf("start-up, %d mirrored series (%zu runs of each), medians (scene graph: %s)\n", series,
                 minimal.firstMs.size(), backend && *backend ? backend : "default");
-    std::printf("%-34s %13s %9s %14s %14s %11s %8s %8s\n", "", "first frame ms", "x time", "page drawn ms",
-                "fade ended ms", "peak MiB", "x time", "x memory");
+    std::printf("%-34s %14s %8s %14s %14s %12s %8s %8s %12s\n", "", "first frame ms", "x time", "page drawn ms",
+                "fade ended ms", "by frame MiB", "x time", "x memory", "run peak MiB");
     const double refMs = median(minimal.firstMs);
-    const double refMiB = median(minimal.peakMiB);
+    const double refMiB = median(minimal.frameMiB);
     for (const Side *side : {&withCa, &plain, &minimal}) {
         const double ms = median(side->firstMs);
-        const double mib = median(side->peakMiB);
+        const double mib = median(side->frameMiB);
         const double windowMs = median(side->windowMs);
         if (side == &minimal)
-            std::printf("%-34s %14.1f %9s %14.1f %14s %11.1f\n", side->name, windowMs, "", ms, "", mib);
+            std::printf("%-34s %14.1f %8s %14.1f %14s %12.1f %8s %8s %12.1f\n", side->name, windowMs, "", ms, "", mib,
+                        "", "", median(side->peakMiB));
         else
-            std::printf("%-34s %14.1f %8.2fx %14.1f %14.1f %11.1f %7.2fx %7.2fx\n", side->name, windowMs,
-                        windowMs / refMs, ms, median(side->fadeEndMs), mib, ms / refMs, mib / refMiB);
+            std::printf("%-34s %14.1f %7.2fx %14.1f %14.1f %12.1f %7.2fx %7.2fx %12.1f\n", side->name, windowMs,
+                        windowMs / refMs, ms, median(side->fadeEndMs), mib, ms / refMs, mib / refMiB,
+                        median(side->peakMiB));
     }
-    std::printf(
-        "goal: at most 1.30x the minimal window in time (to the frame that draws the page) and in peak memory\n");
+    std::printf("goal: at most 1.30x the minimal window in time (to the frame that draws the page) and in peak\n"
+                "memory by that frame\n");
     for (const Side *side : {&withCa, &plain}) {
-        const bool met = median(side->firstMs) <= 1.3 * refMs && median(side->peakMiB) <= 1.3 * refMiB;
+        const bool met = median(side->firstMs) <= 1.3 * refMs && median(side->frameMiB) <= 1.3 * refMiB;
         std::printf("  %-32s %s\n", side->name, met ? "met" : "MISSED");
     }
     return 0;

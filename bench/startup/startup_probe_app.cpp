@@ -3,9 +3,12 @@
 //                      built by then, but its fade may not have left 0)
 //   first-page-frame   the first frame in which the first route's page is drawn (the
 //                      page and every item above it visible, their opacity above zero:
-//                      the page fades in from 0, and an item below 0.001 is not drawn)
+//                      the page fades in from 0, and an item below 0.001 is not drawn),
+//                      followed by the peak resident memory so far in KiB
 //   fade-end-frame     the first frame in which its entry fade has ended (opacity 1)
 // and exits after the second.
+#include "peak_resident.h"
+
 #include <services/norvik_core_service.h>
 #include <single_instance/single_instance.h>
 #include <uygulama.h>
@@ -82,7 +85,7 @@ QCoro::Task<> probe()
             }
             if (!drawn && opacity > 0) {
                 drawn = true;
-                std::printf("first-page-frame\n");
+                std::printf("first-page-frame %ld\n", peakResidentKiB());
                 std::fflush(stdout);
             }
             if (drawn && !ended && opacity >= 1) {

@@ -1,4 +1,7 @@
-// The reference: a window with one text, reporting its first frame on standard output.
+// The reference: a window with one text, reporting its first frame on standard output
+// with the peak resident memory so far in KiB.
+#include "peak_resident.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -19,7 +22,7 @@ int main(int argc, char **argv)
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [] {
-            std::printf("first-frame\n");
+            std::printf("first-frame %ld\n", peakResidentKiB());
             std::fflush(stdout);
             QCoreApplication::exit(0);
         },
