@@ -159,10 +159,8 @@ QCoro::Task<> NorvikCoreService::init(NorvikServiceSettings settings)
     preloadInBackground();
     // A baked-in authority is trusted besides the system's, whose store takes a while to
     // read: that happens on the pool thread (preloadInBackground()), and secure
-    // connections wait for it (see tls::whenTrusted()). A baked authority that cannot be
-    // read is a broken build: said now, not at the first connection.
-    if (tls::hasBakedAuthority() && !tls::bakedAuthorityReadable())
-        throw ServiceError("the certificate authority baked into this build could not be read");
+    // connections wait for it (see tls::whenTrusted()). One that cannot be read does not
+    // build (platform/tls).
 
     // Preferred orientations: a desktop window has no orientation to ask for; the list
     // stays in the settings for platforms that have one.

@@ -20,7 +20,8 @@ namespace norvik::tls {
 // milliseconds of the thread that first makes one.
 [[nodiscard]] int readablePemCertificates(std::string_view pem);
 
-// Whether the baked authority can be read (see readablePemCertificates()).
+// Whether the baked authority can be read (see readablePemCertificates()); the build
+// checks it (check_baked_authority.cpp).
 [[nodiscard]] bool bakedAuthorityReadable();
 
 // The system's authorities: the certificate bundle OpenSSL reads, or Qt's reading of the
