@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
 
 #include <algorithm>
 #include <cmath>
@@ -350,6 +351,14 @@ QSGNode *NorvikBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (size.isEmpty() || !window())
         return nullptr;
     const qreal dpr = window()->effectiveDevicePixelRatio();
+    // Every cell is drawn at one device pixel per picture pixel across its stretch, and its
+    // content does not change along it: smoothing adds nothing but a fraction of a pixel.
+    // The software renderer smooths a scaled picture pixel by pixel (most of the time of a
+    // window-wide box), the others in the sampler, where both kinds of filtering cost alike
+    // and one kind for every picture keeps the number of shader variants down.
+    const QSGTexture::Filtering filtering =
+        window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? QSGTexture::Nearest
+                                                                                       : QSGTexture::Linear;
     auto *root = new QSGNode;
     for (const Layer &l : layers()) {
         const QString key = layerKey(l, size, dpr, false);
@@ -397,7 +406,7 @@ QSGNode *NorvikBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 first = false;
                 node->setRect(t);
                 node->setSourceRect(s);
-                node->setFiltering(QSGTexture::Linear);
+                node->setFiltering(filtering);
                 root->appendChildNode(node);
             }
         }
