@@ -17,6 +17,38 @@ QString RouteTree::joinPath(const QString &parent, const QString &segment)
     return parent + QLatin1Char('/') + segment;
 }
 
+namespace {
+
+// `expression` with its groups made non-capturing: each "(" that opens a plain group
+// becomes "(?:"; escaped characters, character classes and groups that already say what
+// they are ("(?") stay. Scanned by hand: an expression to do it would be compiled with
+// the route tree, before the first page, for the catch-all route alone.
+QString nonCapturing(QStringView expression)
+{
+    QString out;
+    out.reserve(expression.size() + 8);
+    bool inClass = false;
+    for (qsizetype k = 0; k < expression.size(); ++k) {
+        const QChar c = expression.at(k);
+        out += c;
+        if (c == QLatin1Char('\\') && k + 1 < expression.size()) {
+            out += expression.at(++k);
+            continue;
+        }
+        if (inClass) {
+            inClass = c != QLatin1Char(']');
+            continue;
+        }
+        if (c == QLatin1Char('['))
+            inClass = true;
+        else if (c == QLatin1Char('(') && !(k + 1 < expression.size() && expression.at(k + 1) == QLatin1Char('?')))
+            out += QStringLiteral("?:");
+    }
+    return out;
+}
+
+} // namespace
+
 QRegularExpression RouteTree::compile(const QString &pattern, QStringList *names)
 {
     QString re = QStringLiteral("^");
@@ -52,9 +84,7 @@ QRegularExpression RouteTree::compile(const QString &pattern, QStringList *names
                     break;
             }
             // The parameter's own expression is one capture; its inner groups do not capture.
-            QString inner = pattern.mid(j + 1, k - j - 1);
-            inner.replace(QRegularExpression(QStringLiteral("(?<!\\\\)\\((?!\\?)")), QStringLiteral("(?:"));
-            re += QStringLiteral("(") + inner + QStringLiteral(")");
+            re += QStringLiteral("(") + nonCapturing(QStringView(pattern).mid(j + 1, k - j - 1)) + QStringLiteral(")");
             i = k + 1;
         } else {
             re += QStringLiteral("([^/]+)");

@@ -141,6 +141,16 @@ private Q_SLOTS:
                                                  << "/u/ab" << false << "";
         QTest::newRow("regex with inner group") << "/f/:ad((ab)+)"
                                                 << "/f/abab" << true << "abab";
+        QTest::newRow("inner group beside escaped brackets") << "/f/:ad(x(\\(y\\))?)"
+                                                             << "/f/x(y)" << true << "x(y)";
+        QTest::newRow("inner group beside escaped brackets, left out") << "/f/:ad(x(\\(y\\))?)"
+                                                                       << "/f/x" << true << "x";
+        QTest::newRow("brackets in a character class") << "/f/:ad([()]+)"
+                                                       << "/f/()" << true << "()";
+        QTest::newRow("brackets in a character class, nothing else") << "/f/:ad([()]+)"
+                                                                     << "/f/?:" << false << "";
+        QTest::newRow("a group that says what it is") << "/f/:ad((?:ab)+(?=$))"
+                                                      << "/f/abab" << true << "abab";
         QTest::newRow("literal dots are literal") << "/a.b"
                                                   << "/aXb" << false << "";
         QTest::newRow("catch-all") << ":_(.*)"
@@ -159,6 +169,8 @@ private Q_SLOTS:
         QCOMPARE(m.hasMatch(), matches);
         if (matches)
             QCOMPARE(m.captured(1), captured);
+        // One capture per parameter: inner groups do not capture.
+        QCOMPARE(re.captureCount(), params.size());
     }
 
     void joiningSegments_data()
