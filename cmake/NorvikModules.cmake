@@ -1,6 +1,7 @@
 # Helpers shared by every library of the tree.
 #
-# norvik_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPENDS ...])
+# norvik_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPENDS ...]
+#                   [PLUGIN_SOURCES ...])
 #   A static library with its QML module. Files keep their relative paths under
 #   qrc:/qt/qml/<uri>/. DEPENDS names the modules its files import, for the QML tools;
 #   each file imports what it uses itself. The module's plugin is recorded so that one
@@ -15,7 +16,14 @@
 # library's own folder.
 
 function(norvik_qml_module target)
-  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPENDS;PLUGIN_SOURCES" ${ARGN})
+  string(REPLACE "." "_" plugin_class "${ARG_URI}")
+  # A plugin of the module's own (PLUGIN_SOURCES, a class named <URI with _>Plugin) does
+  # more than register the types, so the engine must always load it.
+  set(plugin_args)
+  if(ARG_PLUGIN_SOURCES)
+    set(plugin_args NO_GENERATE_PLUGIN_SOURCE NO_PLUGIN_OPTIONAL CLASS_NAME ${plugin_class}Plugin)
+  endif()
   qt_add_library(${target} STATIC)
   qt_add_qml_module(${target}
     URI ${ARG_URI}
@@ -25,12 +33,17 @@ function(norvik_qml_module target)
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES}
     DEPENDENCIES ${ARG_DEPENDS}
+    ${plugin_args}
   )
+  if(ARG_PLUGIN_SOURCES)
+    target_sources(${target}plugin PRIVATE ${ARG_PLUGIN_SOURCES})
+    target_link_libraries(${target}plugin PRIVATE ${target})
+    norvik_warnings(${target}plugin)
+  endif()
   norvik_include_root(${target})
   # Qt 6.4's generated type registration includes each QML type's header by file name.
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   norvik_warnings(${target})
-  string(REPLACE "." "_" plugin_class "${ARG_URI}")
   set_property(GLOBAL APPEND PROPERTY NORVIK_QML_PLUGIN_CLASSES "${plugin_class}Plugin")
   set_property(GLOBAL APPEND PROPERTY NORVIK_QML_PLUGIN_TARGETS "${target}plugin")
 endfunction()

@@ -44,14 +44,16 @@ BackgroundLoads *&backgroundLoads()
 
 // Libraries and data the start-up needs are loaded on a pool thread while the GUI thread
 // goes on, in the order they are needed. First what the first page needs: the font
-// database (its first text; fontconfig reads every font's entry) and the image-format
-// plugins (the first picture a page shows makes Qt Quick ask every one of what it reads).
+// database (its first text; fontconfig reads every font's entry). Its pictures come
+// through the kit's provider of bundled pictures, which needs no image-format plugin.
 // Then what only connections need: the TLS backend, the authorities to trust when the
 // build bakes one in (the system's whole store, tens of milliseconds) and the
-// network-information plugins for the network watch. Those wait until connectionsMayLoad
-// opens, once the window has drawn its first frame (detail::connectionsMayLoad()): loaded
-// beside it, they took the window's thread a few milliseconds of locks and memory, and
-// the first frame nothing. Connections wait for them anyway (see tls::whenTrusted()).
+// network-information plugins for the network watch; and last the image-format plugins,
+// which Qt Quick asks all at once the first time it loads a picture file itself (later
+// pages). Those wait until connectionsMayLoad opens, once the window has drawn its first
+// frame (detail::connectionsMayLoad()): loaded beside it, they took the window's thread
+// a few milliseconds of locks and memory, and the first frame nothing. Connections wait
+// for them anyway (see tls::whenTrusted()).
 // One thread: libraries load one at a time anyway, and a second one would take the
 // second core from the window. Quitting waits for these loads: a library must not be
 // loading while the program tears down.
@@ -61,10 +63,7 @@ void preloadInBackground()
         return;
     auto *loads = new BackgroundLoads; // process-wide, never released
     loads->connectionsMayLoad.start();
-    QThreadPool::globalInstance()->start([] {
-        (void)QFontDatabase::families();
-        (void)QImageReader::supportedImageFormats();
-    });
+    QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
     QFuture<void> backend =
         loads->connectionsMayLoad.future().then(QThreadPool::globalInstance(), [] { tls::loadBackend(); });
     // Each step follows the one before: a QFuture keeps a single continuation. The trust
@@ -76,6 +75,9 @@ void preloadInBackground()
     loads->networkInformation = tls::trustWhenRead(authorities).then(QThreadPool::globalInstance(), [] {
         (void)QNetworkInformation::availableBackends();
     });
+    // The last step takes the network step's one continuation: the network watch only
+    // watches that future and chains nothing to it.
+    loads->networkInformation.then(QThreadPool::globalInstance(), [] { (void)QImageReader::supportedImageFormats(); });
     backgroundLoads() = loads;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { QThreadPool::globalInstance()->waitForDone(); });
 }

@@ -1,6 +1,7 @@
 // The socket when the start-up mounts the window: what only connections need (the TLS
-// backend, the authorities to trust, the network plugins) loads once the window has drawn
-// its first frame, so as not to slow it, and the socket connects after that.
+// backend, the authorities to trust, the network plugins) and the image-format plugins
+// load once the window has drawn its first frame, so as not to slow it, and the socket
+// connects after that. The first frame's pictures are drawn without those plugins.
 #include "socketio_fixture.h"
 #include "test_home.h"
 #include <services/norvik_core_service.h>
@@ -9,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QFile>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
@@ -22,11 +24,35 @@ namespace {
 
 constexpr int kWait = 20000;
 
-// Whether Qt's OpenSSL backend plugin is mapped into this process.
-bool tlsBackendLoaded()
+// Whether a library whose path holds `part` is mapped into this process.
+bool mapped(const char *part)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libqopensslbackend");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
+}
+
+// Qt's OpenSSL backend plugin.
+bool tlsBackendLoaded()
+{
+    return mapped("libqopensslbackend");
+}
+
+// The item named `name` in the visual tree under `item`: the router's items have no
+// object parent to search.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// Any image-format plugin.
+bool imagePluginLoaded()
+{
+    return mapped("plugins/imageformats/");
 }
 
 } // namespace
@@ -68,22 +94,38 @@ private Q_SLOTS:
         QQuickWindow *window = NorvikCoreService::state()->navigatorWindow();
         QVERIFY(window);
 
-        // Read as the first frame is drawn: the backend is not loaded yet.
+        // Read as the first frame is drawn: neither the backend nor an image plugin is
+        // loaded yet, and the title bar's logo is ready to be drawn.
         std::atomic<int> loadedAtFirstFrame{-1};
+        std::atomic<int> imagesAtFirstFrame{-1};
+        std::atomic<int> logoAtFirstFrame{-1};
+        QSize logoSourceSize;
+        // Synchronising: the GUI thread waits, its items may be read.
         QObject::connect(
             window, &QQuickWindow::beforeSynchronizing, window,
-            [&loadedAtFirstFrame] {
+            [&, window] {
                 int expected = -1;
-                loadedAtFirstFrame.compare_exchange_strong(expected, tlsBackendLoaded() ? 1 : 0);
+                if (!loadedAtFirstFrame.compare_exchange_strong(expected, tlsBackendLoaded() ? 1 : 0))
+                    return;
+                imagesAtFirstFrame = imagePluginLoaded() ? 1 : 0;
+                if (QQuickItem *logo = findItem(window->contentItem(), QStringLiteral("logo"))) {
+                    logoAtFirstFrame = logo->property("status").toInt();
+                    logoSourceSize = logo->property("sourceSize").toSize();
+                }
             },
             Qt::DirectConnection);
         QTRY_VERIFY_WITH_TIMEOUT(loadedAtFirstFrame != -1, kWait);
         QCOMPARE(loadedAtFirstFrame.load(), 0);
+        QCOMPARE(imagesAtFirstFrame.load(), 0);
+        QCOMPARE(logoAtFirstFrame.load(), 1); // Image.Ready
+        QCOMPARE(logoSourceSize, QSize(22, 22));
 
         // Then it loads, and the socket connects.
         QVERIFY(server.waitFor(SocketIoFixture::isType("connection"), kWait));
         QTRY_VERIFY_WITH_TIMEOUT(NorvikCoreService::state()->wsBagli(), kWait);
         QVERIFY(tlsBackendLoaded());
+        // The image plugins come last, for the pictures of later pages.
+        QTRY_VERIFY_WITH_TIMEOUT(imagePluginLoaded(), kWait);
     }
 };
 

@@ -55,11 +55,15 @@ Item {
                 height: 22
                 // Until the picture has loaded, keep a square place for it.
                 width: status === Image.Ready && implicitHeight > 0 ? Math.round(implicitWidth * height / implicitHeight) : height
-                // A copy at the shown size, and its @2x twin that Qt picks on 2x screens:
-                // the 512 px original would cost the first page its decoding and a large
-                // texture, and a scaled copy a mipmapped one, whose shaders a software
-                // OpenGL builds afresh at every start (some 50 ms of the first frame).
-                source: "qrc:/packages/norvik_ui/assets/core/icons/logo-22.png"
+                // A copy at the shown size, and its @2x twin for 2x screens: the 512 px
+                // original would cost the first page its decoding and a large texture,
+                // and a scaled copy a mipmapped one, whose shaders a software OpenGL
+                // builds afresh at every start (some 50 ms of the first frame). Through
+                // the kit's provider of bundled pictures, which loads no image-format
+                // plugin before the first frame; the source size picks the twin.
+                source: "image://norvik/packages/norvik_ui/assets/core/icons/logo-22.png"
+                sourceSize.width: 22
+                sourceSize.height: 22
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 asynchronous: false

@@ -50,8 +50,12 @@ Item {
 
             Image {
                 objectName: "Logo"
-                // A copy at the shown size; Qt picks its @2x twin on 2x screens.
-                source: "qrc:/packages/norvik_ui/assets/core/icons/norvik-76.png"
+                // A copy at the shown size and its @2x twin for 2x screens, through the
+                // kit's provider of bundled pictures (the first page's pictures load no
+                // image-format plugin); the source size picks the twin.
+                source: "image://norvik/packages/norvik_ui/assets/core/icons/norvik-76.png"
+                sourceSize.width: 259
+                sourceSize.height: 76
                 height: 76
                 width: parent ? parent.width : implicitWidth
                 fillMode: Image.PreserveAspectFit
