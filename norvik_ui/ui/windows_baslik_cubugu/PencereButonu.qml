@@ -76,17 +76,21 @@ Item {
             y: Math.round((parent.height - height) / 2)
             width: 10
             height: 10
-            Repeater {
-                model: [45, -45]
-                Rectangle {
-                    required property int modelData
-                    anchors.centerIn: parent
-                    width: 13
-                    height: 1
-                    rotation: modelData
-                    antialiasing: true
-                    color: control.iconColor
-                }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 13
+                height: 1
+                rotation: 45
+                antialiasing: true
+                color: control.iconColor
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 13
+                height: 1
+                rotation: -45
+                antialiasing: true
+                color: control.iconColor
             }
         }
     }

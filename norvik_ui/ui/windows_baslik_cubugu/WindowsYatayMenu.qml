@@ -10,7 +10,7 @@ import Norvik.Ui
 // move to the entry beside it.
 // The menu is on the first frame and a popup is not: the popup (AltMenu.qml, which needs
 // the Templates module) is built when an entry first opens it.
-ListView {
+Flickable {
     id: menu
 
     property list<MenuKalem> menuItems
@@ -30,11 +30,20 @@ ListView {
     implicitHeight: 28
     height: 28
     width: Math.min(maksGenislik, contentWidth)
-    orientation: ListView.Horizontal
-    spacing: 12
+    contentWidth: row.implicitWidth
+    contentHeight: height
+    flickableDirection: Flickable.HorizontalFlick
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    model: menuItems
+
+    // The entry at `index`, as a list view gives it.
+    function itemAtIndex(index: int): Item {
+        return tiles.itemAt(index);
+    }
+    // Lays the entries out now rather than at the next polish.
+    function forceLayout(): void {
+        row.forceLayout();
+    }
 
     Accessible.role: Accessible.MenuBar
     Accessible.name: "Menü"
@@ -65,64 +74,75 @@ ListView {
         _popup.open();
     }
 
-    delegate: Item {
-        id: tile
-
-        required property var modelData
-        required property int index
-
-        readonly property var entry: modelData
-        readonly property alias contentItem: tileText
-        // Pressed only while the pointer stays over the entry, as a button shows it.
-        readonly property bool pressed: tileArea.containsPress
-        readonly property bool hovered: tileArea.containsMouse
-
-        // As wide as the label, but never wider than the menu may grow.
-        width: Math.min(tileText.implicitWidth, menu.maksGenislik)
+    Row {
+        id: row
         height: menu.height
-        activeFocusOnTab: true
+        spacing: 12
 
-        function beside(step: int): void {
-            const next = menu.itemAtIndex(tile.index + step);
-            if (next)
-                next.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
-        }
-        Keys.onReturnPressed: menu.choose(tile.entry, tile, true)
-        Keys.onEnterPressed: menu.choose(tile.entry, tile, true)
-        Keys.onSpacePressed: menu.choose(tile.entry, tile, true)
-        Keys.onDownPressed: menu.choose(tile.entry, tile, true)
-        Keys.onLeftPressed: beside(-1)
-        Keys.onRightPressed: beside(1)
+        Repeater {
+            id: tiles
+            model: menu.menuItems
 
-        Accessible.role: (entry?.subItems?.length ?? 0) > 0 ? Accessible.ButtonMenu : Accessible.MenuItem
-        Accessible.name: entry?.label ?? ""
-        Accessible.onPressAction: menu.choose(entry, tile)
+            delegate: Item {
+                id: tile
 
-        Text {
-            id: tileText
-            anchors.fill: parent
-            text: tile.entry?.label ?? ""
-            font.pixelSize: 12
-            font.weight: Font.Medium
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            verticalAlignment: Text.AlignVCenter
-            color: tile.pressed ? "#805306" : NorvikPalette.grey900
-        }
-        MouseArea {
-            id: tileArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: menu.choose(tile.entry, tile)
-        }
-        // Within the bar's height, and at the menu's left edge within the menu: the menu
-        // clips what lies outside it.
-        NorvikFocusRing {
-            x: tile.index === 0 ? 0 : -NorvikFocus.ringOffset
-            y: 2
-            width: tile.width + NorvikFocus.ringOffset - x
-            height: tile.height - 4
-            radiusOfTarget: 1
+                required property var modelData
+                required property int index
+
+                readonly property var entry: modelData
+                readonly property alias contentItem: tileText
+                // Pressed only while the pointer stays over the entry, as a button shows it.
+                readonly property bool pressed: tileArea.containsPress
+                readonly property bool hovered: tileArea.containsMouse
+
+                // As wide as the label, but never wider than the menu may grow.
+                width: Math.min(tileText.implicitWidth, menu.maksGenislik)
+                height: menu.height
+                activeFocusOnTab: true
+
+                function beside(step: int): void {
+                    const next = menu.itemAtIndex(tile.index + step);
+                    if (next)
+                        next.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                }
+                Keys.onReturnPressed: menu.choose(tile.entry, tile, true)
+                Keys.onEnterPressed: menu.choose(tile.entry, tile, true)
+                Keys.onSpacePressed: menu.choose(tile.entry, tile, true)
+                Keys.onDownPressed: menu.choose(tile.entry, tile, true)
+                Keys.onLeftPressed: beside(-1)
+                Keys.onRightPressed: beside(1)
+
+                Accessible.role: (entry?.subItems?.length ?? 0) > 0 ? Accessible.ButtonMenu : Accessible.MenuItem
+                Accessible.name: entry?.label ?? ""
+                Accessible.onPressAction: menu.choose(entry, tile)
+
+                Text {
+                    id: tileText
+                    anchors.fill: parent
+                    text: tile.entry?.label ?? ""
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    verticalAlignment: Text.AlignVCenter
+                    color: tile.pressed ? "#805306" : NorvikPalette.grey900
+                }
+                MouseArea {
+                    id: tileArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: menu.choose(tile.entry, tile)
+                }
+                // Within the bar's height, and at the menu's left edge within the menu: the menu
+                // clips what lies outside it.
+                NorvikFocusRing {
+                    x: tile.index === 0 ? 0 : -NorvikFocus.ringOffset
+                    y: 2
+                    width: tile.width + NorvikFocus.ringOffset - x
+                    height: tile.height - 4
+                    radiusOfTarget: 1
+                }
+            }
         }
     }
 
