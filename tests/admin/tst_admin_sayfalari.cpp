@@ -249,8 +249,11 @@ private Q_SLOTS:
         // The order the page starts its requests in, as the client starts them: once the
         // paused server goes on, requests on separate connections may reach it in any order.
         QStringList started;
+        // The watches end with this function, also when a check ends it early: they write
+        // to `started`, which goes with it.
+        QObject watching;
         const auto startedAs = [&](Engine *engine, const QString &path) {
-            return connect(engine, &Engine::busyChanged, this, [&started, engine, path] {
+            return connect(engine, &Engine::busyChanged, &watching, [&started, engine, path] {
                 if (engine->busy())
                     started << path;
             });
