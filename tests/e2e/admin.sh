@@ -92,7 +92,8 @@ for _ in $(seq 15); do
 done
 new_card_in_view || fail "no card for the new user in view after reloading"
 sleep 1.5 # its picture arrives and fades in
-card_has_picture() { shoot && (($(count "$PICTURE_COLOUR" "$w" "$h" $((x - WX)) $((y - WY))) > 2000)); }
+# The card's box is read again each time: the wheel's scrolling may still be settling.
+card_has_picture() { new_card_in_view && shoot && (($(count "$PICTURE_COLOUR" "$w" "$h" $((x - WX)) $((y - WY))) > 2000)); }
 wait_for 10 card_has_picture || fail "the new card does not show the uploaded picture"
 keep 5-new-card
 check_no_qml_errors
