@@ -2,6 +2,7 @@
 // backend, the authorities to trust, the network plugins) and the image-format plugins
 // load once the window has drawn its first frame, so as not to slow it, and the socket
 // connects after that. The first frame's pictures are drawn without those plugins.
+#include "mapped_library.h"
 #include "socketio_fixture.h"
 #include "test_home.h"
 #include <services/norvik_core_service.h>
@@ -9,7 +10,6 @@
 #include <uygulama.h>
 
 #include <QCoroTask>
-#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -24,17 +24,10 @@ namespace {
 
 constexpr int kWait = 20000;
 
-// Whether a library whose path holds `part` is mapped into this process.
-bool mapped(const char *part)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
-}
-
 // Qt's OpenSSL backend plugin.
 bool tlsBackendLoaded()
 {
-    return mapped("libqopensslbackend");
+    return mapped_library::isMapped("libqopensslbackend");
 }
 
 // The item named `name` in the visual tree under `item`: the router's items have no
@@ -52,7 +45,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
 // Any image-format plugin.
 bool imagePluginLoaded()
 {
-    return mapped("plugins/imageformats/");
+    return mapped_library::isMapped("plugins/imageformats/");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // served files that do not match "hashes.json"; libcurl loaded only for the first transfer.
 #include "dev_server.h"
 #include "https_fixture.h"
+#include "mapped_library.h"
 #include "raw_https_server.h"
 #include "release_fixture.h"
 #include "signed_release.h"
@@ -222,10 +223,7 @@ private Q_SLOTS:
     // program: a build that links it again puts it back into every start.
     void libcurlComesWithTheFirstTransfer()
     {
-        const auto libcurlMapped = [] {
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcurl.so");
-        };
+        const auto libcurlMapped = [] { return mapped_library::isMapped("/libcurl.so"); };
         QVERIFY(!libcurlMapped());
         install(release1(), 100);
         check(m_server.infoAddress()); // what it finds is for the tests below

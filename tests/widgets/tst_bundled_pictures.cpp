@@ -2,9 +2,9 @@
 // scales, what it does with a picture that is not there, that reading loads no
 // image-format plugin, and an item on a 2x screen (the whole test runs at a scale factor
 // of 2) drawing the "@2x" twin through it.
+#include "mapped_library.h"
 #include <ui/bundled_pictures/bundled_pictures.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -34,8 +34,7 @@ QImage readFile(const QString &path)
 
 bool imagePluginLoaded()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("plugins/imageformats/");
+    return mapped_library::isMapped("plugins/imageformats/");
 }
 
 } // namespace

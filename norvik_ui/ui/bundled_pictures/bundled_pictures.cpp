@@ -60,11 +60,11 @@ BundledPictures::BundledPictures() : QQuickImageProvider(QQuickImageProvider::Im
 QImage BundledPictures::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     QString path = QStringLiteral(":/") + id;
-    if (requestedSize.width() > 0 || requestedSize.height() > 0) {
+    if (const QString twin = twinOf(path);
+        (requestedSize.width() > 0 || requestedSize.height() > 0) && QFile::exists(twin)) {
         const QSize own = pictureSize(path);
         const QSize asked = fitted(own, requestedSize);
-        const QString twin = twinOf(path);
-        if (asked.isValid() && (asked.width() > own.width() || asked.height() > own.height()) && QFile::exists(twin))
+        if (asked.isValid() && (asked.width() > own.width() || asked.height() > own.height()))
             path = twin;
     }
     QFile file(path);

@@ -1,0 +1,15 @@
+#pragma once
+// Whether a library whose path holds `part` is mapped into this process: what tests of
+// deferred loading check (a plugin, a library loaded with its first use).
+#include <QByteArray>
+#include <QFile>
+
+namespace mapped_library {
+
+inline bool isMapped(const char *part)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
+}
+
+} // namespace mapped_library
