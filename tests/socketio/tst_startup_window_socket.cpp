@@ -3,6 +3,7 @@
 // load once the window has drawn its first frame, so as not to slow it, and the socket
 // connects after that. The first frame's pictures are drawn without those plugins.
 #include "mapped_library.h"
+#include "route_shell.h"
 #include "socketio_fixture.h"
 #include "test_home.h"
 #include <services/norvik_core_service.h>
@@ -28,24 +29,6 @@ constexpr int kWait = 20000;
 bool tlsBackendLoaded()
 {
     return mapped_library::isMapped("libqopensslbackend");
-}
-
-// The item named `name` in the visual tree under `item`: the router's items have no
-// object parent to search.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-// Any image-format plugin.
-bool imagePluginLoaded()
-{
-    return mapped_library::isMapped("plugins/imageformats/");
 }
 
 } // namespace
@@ -100,8 +83,8 @@ private Q_SLOTS:
                 int expected = -1;
                 if (!loadedAtFirstFrame.compare_exchange_strong(expected, tlsBackendLoaded() ? 1 : 0))
                     return;
-                imagesAtFirstFrame = imagePluginLoaded() ? 1 : 0;
-                if (QQuickItem *logo = findItem(window->contentItem(), QStringLiteral("logo"))) {
+                imagesAtFirstFrame = mapped_library::imagePluginLoaded() ? 1 : 0;
+                if (QQuickItem *logo = route_shell::findItem(window->contentItem(), QStringLiteral("logo"))) {
                     logoAtFirstFrame = logo->property("status").toInt();
                     logoSourceSize = logo->property("sourceSize").toSize();
                 }
@@ -118,7 +101,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(NorvikCoreService::state()->wsBagli(), kWait);
         QVERIFY(tlsBackendLoaded());
         // The image plugins come last, for the pictures of later pages.
-        QTRY_VERIFY_WITH_TIMEOUT(imagePluginLoaded(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(mapped_library::imagePluginLoaded(), kWait);
     }
 };
 

@@ -12,4 +12,10 @@ inline bool isMapped(const char *part)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
 }
 
+// Any of Qt's image-format plugins.
+inline bool imagePluginLoaded()
+{
+    return isMapped("plugins/imageformats/");
+}
+
 } // namespace mapped_library

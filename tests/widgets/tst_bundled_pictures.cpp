@@ -32,11 +32,6 @@ QImage readFile(const QString &path)
     return reader.read().convertToFormat(QImage::Format_ARGB32);
 }
 
-bool imagePluginLoaded()
-{
-    return mapped_library::isMapped("plugins/imageformats/");
-}
-
 } // namespace
 
 class TstBundledPictures : public QObject
@@ -79,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(size, source.size()); // the size of the file it read
         if (expected == source.size())
             QCOMPARE(image.convertToFormat(QImage::Format_ARGB32), source);
-        QVERIFY2(!imagePluginLoaded(), "an image-format plugin was loaded");
+        QVERIFY2(!mapped_library::imagePluginLoaded(), "an image-format plugin was loaded");
     }
 
     void drawsTheTwinOnA2xScreen()
@@ -151,7 +146,7 @@ private Q_SLOTS:
         BundledPictures pictures;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read")));
         QVERIFY(pictures.requestImage(QStringLiteral("bozuk/bozuk.png"), nullptr, QSize()).isNull());
-        QVERIFY(!imagePluginLoaded());
+        QVERIFY(!mapped_library::imagePluginLoaded());
     }
 };
 
